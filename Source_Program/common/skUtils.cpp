@@ -1,0 +1,147 @@
+#include "skUtils.h"
+
+#include "gPack.h"
+#include "gPackUtils.h"
+#include "uHooks.h"
+#include "uUtils.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// One side of an "anchor" value: a distance, or nothing for "*".
+std::optional<int> AnchorField(const QString &field) {
+    if (field == u"*")
+        return std::nullopt;
+    return StrToInt(field);
+}
+
+} // namespace
+
+void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
+    if (text.isEmpty())
+        return;
+    QString rest = text;
+    const QString space = QStringLiteral(" ");
+    const std::optional<int> left = AnchorField(SplitFirst(rest, space));
+    const std::optional<int> top = AnchorField(SplitFirst(rest, space));
+    const std::optional<int> right = AnchorField(SplitFirst(rest, space));
+    const std::optional<int> bottom = AnchorField(rest);
+
+    const QSize parent = control.ParentClientSize();
+    const QRect current = control.Bounds();
+    const int w = current.width();
+    const int h = current.height();
+    int x1 = left ? *left : right ? parent.width() - *right - w : 0;
+    int y1 = top ? *top : bottom ? parent.height() - *bottom - h : 0;
+    int x2 = right ? parent.width() - *right : left ? *left + w : 0;
+    int y2 = bottom ? parent.height() - *bottom : top ? *top + h : 0;
+
+    TAnchors anchors;
+    if (left || right) {
+        anchors |= right ? akRight : TAnchors();
+        anchors |= left ? akLeft : TAnchors();
+    } else {
+        control.SetCenter(Qt::Horizontal);
+        x1 = current.left();
+        x2 = current.left() + w;
+    }
+    if (top || bottom) {
+        anchors |= bottom ? akBottom : TAnchors();
+        anchors |= top ? akTop : TAnchors();
+    } else {
+        control.SetCenter(Qt::Vertical);
+        y1 = current.top();
+        y2 = current.top() + h;
+    }
+    if (anchors)
+        control.AddAnchors(anchors);
+    control.SetBounds(QRect(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)));
+}
+
+TAlign ParseAlign(const QString &text) {
+    const QString t = text.toLower();
+    if (t == u"top")
+        return TAlign::Top;
+    if (t == u"bottom")
+        return TAlign::Bottom;
+    if (t == u"left")
+        return TAlign::Left;
+    if (t == u"right")
+        return TAlign::Right;
+    if (t == u"client")
+        return TAlign::Client;
+    if (t == u"custom")
+        return TAlign::Custom;
+    return TAlign::None;
+}
+
+Qt::Alignment ParseTextAlign(const QString &text) {
+    const QString t = text.toLower();
+    if (t == u"left")
+        return Qt::AlignLeft;
+    if (t == u"right")
+        return Qt::AlignRight;
+    return Qt::AlignHCenter;
+}
+
+QString StripExeFolder(const QString &name) {
+    if (!name.contains(u':') && !IsFullPath(name))
+        return name;
+    return name.mid(GetExeFolder().size());
+}
+
+QString InsertParam(const QString &text, const QString &value, bool append) {
+    if (text.isEmpty())
+        return QString();
+    const QString placeholder = QStringLiteral("insert");
+    if (text.contains(placeholder))
+        return QString(text).replace(placeholder, value);
+    if (!append)
+        return text;
+    return text + (text.endsWith(u'*') ? QString() : QStringLiteral("*")) + value;
+}
+
+QString GetParam(const QStringList &params, int index) {
+    if (index < 1 || index > params.size())
+        return QString();
+    const QString param = params[index - 1];
+    const qsizetype open = param.indexOf(u'(');
+    if (open < 0 || param.left(open).toLower() != u"open_file")
+        return param;
+    const qsizetype close = param.indexOf(u')', open + 1);
+    const QString mask = close < 0 ? QString() : param.mid(open + 1, close - open - 1);
+    return ChooseFileThroughHook(u'*' + mask);
+}
+
+QString GetStarField(const QString &text, int n) {
+    QString rest = text;
+    QString head;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && rest.isEmpty())
+            return QString(); // fewer than n fields
+        head = SplitFirst(rest, QStringLiteral("*"));
+    }
+    return head;
+}
+
+void OpenHtmlPage(QStringList &lines, const QString &attributes) {
+    lines.insert(0, QStringLiteral("<body ") + attributes + u'>');
+    lines.insert(0, QStringLiteral("<head></head>"));
+    lines.insert(0, QStringLiteral("<html>"));
+}
+
+void CloseHtmlPage(QStringList &lines) {
+    lines.append(QStringLiteral("</body>"));
+    lines.append(QStringLiteral("</html>"));
+}
+
+bool ResourceExists(const QString &name) {
+    if (name.isEmpty())
+        return false;
+    if (IsFullPath(name))
+        return FileExists(name) ||
+               FindMember(StripFolderPrefix(name, DatPack().ArchiveFolder)) >= 0;
+    return FindMember(name) >= 0 || FileExists(ExpandExePath(name));
+}

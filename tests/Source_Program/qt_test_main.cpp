@@ -1,0 +1,14 @@
+// Test main for programs that need a QApplication (widgets, fonts, pictures).
+// Tests run on the offscreen platform unless the caller chose another one
+// (test discovery runs the program without the test environment).
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
