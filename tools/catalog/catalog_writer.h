@@ -42,6 +42,7 @@ public:
     // whatever the order of add() calls.
     std::string bytes() const;
     size_t size() const { return byText_.size(); }
+    bool contains(std::string_view text) const { return byText_.find(text) != byText_.end(); }
 
 private:
     struct Entry {

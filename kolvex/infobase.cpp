@@ -1,0 +1,93 @@
+#include "infobase.h"
+
+#include "datafiles.h"
+#include "memcheck.h"
+
+#include <algorithm>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+enum {
+    RECORD_SIZE = 20,
+    CHUNK_RECORDS = 1024, /* records per read */
+};
+
+void infobase_init(info_base *ib) {
+    memset(ib, 0, sizeof *ib);
+}
+
+void infobase_free(info_base *ib) {
+    free(ib->norms);
+    infobase_init(ib);
+}
+
+/* Appends the records of `chunk` whose number lies in 0 to `highest`. */
+static void keep_records(info_base *ib, const unsigned char *chunk, int64_t records,
+                         int32_t highest) {
+    for (int64_t i = 0; i < records; i++) {
+        const unsigned char *r = chunk + i * RECORD_SIZE;
+        int32_t number = le32(r);
+        if (number < 0 || number > highest)
+            continue;
+        ib->norms[ib->count++] = {number, {le32(r + 4), le32(r + 8), le32(r + 12), le32(r + 16)}};
+    }
+}
+
+void infobase_read(info_base *ib, const char *path, int32_t highest) {
+    infobase_free(ib);
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return;
+    /* One array for every record the file can hold: its size bounds it. */
+    int64_t total = file_size(f) / RECORD_SIZE;
+    if (total > INT32_MAX)
+        total = INT32_MAX;
+    if (total > 0 && (uint64_t)total <= SIZE_MAX / sizeof(info_record)) {
+        info_record *norms = (info_record *)malloc((size_t)total * sizeof *norms);
+        KV_CHECK_ALLOC(norms, "kolvex");
+        ib->norms = norms;
+        unsigned char chunk[CHUNK_RECORDS * RECORD_SIZE];
+        for (int64_t done = 0; done < total;) {
+            int64_t want = std::min<int64_t>(CHUNK_RECORDS, total - done);
+            int64_t got = file_read_at(f, done * RECORD_SIZE, chunk, want * RECORD_SIZE);
+            keep_records(ib, chunk, got / RECORD_SIZE, highest);
+            done += want;
+            if (got < want * RECORD_SIZE)
+                break;
+        }
+    }
+    fclose(f);
+    /* Group by number; stable, so each group keeps file order. */
+    const auto by_number = [](const info_record &a, const info_record &b) {
+        return a.number < b.number;
+    };
+    if (!std::is_sorted(ib->norms, ib->norms + ib->count, by_number))
+        std::stable_sort(ib->norms, ib->norms + ib->count, by_number);
+}
+
+const info_record *info_first(const info_base *ib, int32_t id) {
+    const info_record *begin = ib->norms, *end = begin + ib->count;
+    const info_record *rec = std::lower_bound(
+        begin, end, id, [](const info_record &r, int32_t want) { return r.number < want; });
+    return rec != end && rec->number == id ? rec : NULL;
+}
+
+int32_t info_exists(const info_base *ib, int32_t id) {
+    return info_first(ib, id) ? 1 : 0;
+}
+
+const info_record *info_next(const info_base *ib, const info_record *rec) {
+    if (!rec)
+        return NULL;
+    const info_record *next = rec + 1;
+    return next < ib->norms + ib->count && next->number == rec->number ? next : NULL;
+}
+
+int32_t info_values(const info_record *rec, int32_t *out5) {
+    if (!rec)
+        return 0;
+    out5[0] = rec->number;
+    memcpy(out5 + 1, rec->values, sizeof rec->values);
+    return 1;
+}
