@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -35,7 +37,8 @@ PoolPtr newPool() {
 std::filesystem::path tempPath() {
     static std::atomic<int> serial{0};
     return std::filesystem::path(testing::TempDir()) /
-           ("stringpool_test_" + std::to_string(serial++) + ".bin");
+           ("stringpool_test_" + std::to_string(getpid()) + "_" + std::to_string(serial++) +
+            ".bin");
 }
 
 // Reads `bytes` as a pool file through the gzip reader.
