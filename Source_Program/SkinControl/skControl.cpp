@@ -1,0 +1,37 @@
+#include "skControl.h"
+
+#include "skAlign.h"
+
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+constexpr const char *kSkinProperty = "skin";
+}
+
+void SetThemeObject(QWidget *control, const QString &name) {
+    control->setProperty(kSkinProperty, name);
+    control->style()->unpolish(control);
+    control->style()->polish(control);
+    control->update();
+}
+
+QString ThemeObject(const QWidget *control) {
+    return control->property(kSkinProperty).toString();
+}
+
+void ToggleVisibleKeepingPlace(QWidget *control, int &savedLeft, int &savedTop) {
+    if (!control->isHidden()) {
+        savedLeft = control->x();
+        savedTop = control->y();
+    }
+    control->setVisible(control->isHidden());
+    if (!control->isHidden()) {
+        SetControlBounds(control, QRect(QPoint(savedLeft, savedTop), control->size()));
+    }
+}
+
+void ToggleVisiblePlain(QWidget *control) {
+    control->setVisible(control->isHidden());
+}

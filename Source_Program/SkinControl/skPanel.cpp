@@ -1,0 +1,3 @@
+#include "skPanel.h"
+
+TSkPanel::TSkPanel(QWidget *parent) : TSkPanelBase(parent) {}

@@ -1,0 +1,94 @@
+#include "skPanelBase.h"
+
+#include "skAlign.h"
+#include "uUtils.h"
+
+#include <QMouseEvent>
+
+TSkPanelBase::TSkPanelBase(QWidget *parent) : QFrame(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setAttribute(Qt::WA_StyledBackground);
+}
+
+int TSkPanelBase::ReadSizeText(const QString &text, int &percent) {
+    const qsizetype mark = text.indexOf(QLatin1Char('%'));
+    if (mark < 0) {
+        return StrToInt(text);
+    }
+    percent = StrToInt(text.left(mark));
+    return -1;
+}
+
+void TSkPanelBase::SetWidthText(const QString &text) {
+    const int width = ReadSizeText(text, PercentWidth);
+    if (width >= 0) {
+        SetControlBounds(this, QRect(pos(), QSize(width, height())));
+    } else {
+        ApplyPercentSize();
+    }
+}
+
+void TSkPanelBase::SetHeightText(const QString &text) {
+    const int height = ReadSizeText(text, PercentHeight);
+    if (height >= 0) {
+        SetControlBounds(this, QRect(pos(), QSize(width(), height)));
+    } else {
+        ApplyPercentSize();
+    }
+}
+
+void TSkPanelBase::ApplyPercentSize() {
+    if (parentWidget() == nullptr) {
+        return;
+    }
+    const QSize client = parentWidget()->contentsRect().size();
+    QSize size = this->size();
+    if (PercentWidth != 0 && client.width() != 0) {
+        size.setWidth(client.width() / 100 * PercentWidth);
+    }
+    if (PercentHeight != 0 && client.height() != 0) {
+        size.setHeight(client.height() / 100 * PercentHeight);
+    }
+    if (size != this->size()) {
+        SetControlBounds(this, QRect(pos(), size));
+    }
+}
+
+void TSkPanelBase::SetCenterH(bool value) {
+    CenterH = value;
+    if (value) {
+        CenterInParent();
+    }
+}
+
+void TSkPanelBase::SetCenterV(bool value) {
+    CenterV = value;
+    if (value) {
+        CenterInParent();
+    }
+}
+
+void TSkPanelBase::CenterInParent() {
+    if (parentWidget() == nullptr) {
+        return;
+    }
+    QPoint place = pos();
+    if (CenterH) {
+        place.setX((parentWidget()->width() - width()) / 2);
+    }
+    if (CenterV) {
+        place.setY((parentWidget()->height() - height()) / 2);
+    }
+    if (place != pos()) {
+        SetControlBounds(this, QRect(place, size()));
+    }
+}
+
+void TSkPanelBase::ToggleVisible() {
+    ToggleVisibleKeepingPlace(this, SavedLeft, SavedTop);
+}
+
+void TSkPanelBase::mouseDoubleClickEvent(QMouseEvent *event) {
+    QFrame::mouseDoubleClickEvent(event);
+    emit DoubleClicked();
+}

@@ -1,0 +1,5 @@
+#include "skPic.h"
+
+TSkPic::TSkPic(QWidget *parent) : QFrame(parent) {
+    setAttribute(Qt::WA_StyledBackground);
+}

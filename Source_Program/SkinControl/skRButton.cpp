@@ -1,0 +1,5 @@
+#include "skRButton.h"
+
+TSkRadioButton::TSkRadioButton(QWidget *parent) : QRadioButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}

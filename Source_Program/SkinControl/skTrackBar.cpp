@@ -1,0 +1,7 @@
+#include "skTrackBar.h"
+
+TSkTrackBar::TSkTrackBar(QWidget *parent) : QSlider(Qt::Horizontal, parent) {
+    setTickPosition(QSlider::NoTicks);
+    setRange(0, 10);
+    setValue(0);
+}

@@ -1,0 +1,285 @@
+#include "skAlign.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <unordered_map>
+
+namespace {
+
+// What the layout knows about one managed child.
+struct TAlignEntry {
+    QWidget *control = nullptr; // the entry is dropped when the child leaves
+    TAlign align = TAlign::None;
+    TAnchors anchors = DefaultAnchors;
+    QSize parentSize; // parent's client size when the distances were measured
+    QRect bounds;     // the child's bounds at that moment
+};
+
+// One per container that has managed children: a QObject child of the
+// container, which filters the container's and the children's events.
+class TAlignManager final : public QObject {
+public:
+    explicit TAlignManager(QWidget *parent) : QObject(parent) {
+        setObjectName(ManagerName());
+        parent->installEventFilter(this);
+    }
+    Q_DISABLE_COPY_MOVE(TAlignManager)
+
+    // The manager of a container; created on demand when create is set.
+    static TAlignManager *Of(QWidget *parent, bool create);
+
+    // The child's entry, created on first use.
+    TAlignEntry &Entry(QWidget *child);
+    const TAlignEntry *Find(const QObject *child) const;
+
+    void Measure(TAlignEntry &entry) const;
+    void Realign();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static QString ManagerName() { return QStringLiteral("skAlignManager"); }
+    QWidget *Container() const { return static_cast<QWidget *>(parent()); }
+    void PlaceDocked(TAlign side, QRect &room);
+    void PlaceFree(const TAlignEntry &entry) const;
+
+    // Keyed by child; the parent's list of children gives the order.
+    std::unordered_map<const QObject *, TAlignEntry> entries;
+    int placing = 0;    // >0 while this manager moves its children
+    bool again = false; // a realign was asked for while one was running
+};
+
+bool IsDocked(TAlign align) {
+    return align != TAlign::None && align != TAlign::Custom;
+}
+
+// Moves a child; a container whose size changed is realigned at once, since
+// Qt holds back resize events of hidden widgets until they are shown.
+void Place(QWidget *control, const QRect &bounds) {
+    const QSize before = control->size();
+    control->setGeometry(bounds);
+    if (control->size() != before) {
+        if (TAlignManager *inner = TAlignManager::Of(control, false)) {
+            inner->Realign();
+        }
+    }
+}
+
+TAlignManager *TAlignManager::Of(QWidget *parent, bool create) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    auto *manager = parent->findChild<TAlignManager *>(ManagerName(), Qt::FindDirectChildrenOnly);
+    if (manager == nullptr && create) {
+        manager = new TAlignManager(parent); // owned by the container
+    }
+    return manager;
+}
+
+TAlignEntry &TAlignManager::Entry(QWidget *child) {
+    auto [it, added] = entries.try_emplace(child);
+    if (added) {
+        it->second.control = child;
+        Measure(it->second);
+        child->installEventFilter(this);
+    }
+    return it->second;
+}
+
+const TAlignEntry *TAlignManager::Find(const QObject *child) const {
+    const auto it = entries.find(child);
+    return it != entries.end() ? &it->second : nullptr;
+}
+
+void TAlignManager::Measure(TAlignEntry &entry) const {
+    entry.parentSize = Container()->contentsRect().size();
+    entry.bounds = entry.control->geometry();
+}
+
+void TAlignManager::Realign() {
+    if (placing > 0) {
+        again = true;
+        return;
+    }
+    ++placing;
+    do {
+        again = false;
+        QRect room = Container()->contentsRect();
+        for (TAlign side :
+             {TAlign::Top, TAlign::Bottom, TAlign::Left, TAlign::Right, TAlign::Client}) {
+            PlaceDocked(side, room);
+        }
+        for (const QObject *child : Container()->children()) {
+            const TAlignEntry *entry = Find(child);
+            if (entry != nullptr && entry->align == TAlign::None) {
+                PlaceFree(*entry);
+            }
+        }
+    } while (again);
+    --placing;
+}
+
+void TAlignManager::PlaceDocked(TAlign side, QRect &room) {
+    for (const QObject *child : Container()->children()) {
+        const TAlignEntry *entry = Find(child);
+        if (entry == nullptr || entry->align != side || entry->control->isHidden()) {
+            continue;
+        }
+        QWidget *control = entry->control;
+        const int w = control->width();
+        const int h = control->height();
+        const int roomW = std::max(0, room.width());
+        const int roomH = std::max(0, room.height());
+        switch (side) {
+        case TAlign::Top:
+            Place(control, QRect(room.left(), room.top(), roomW, h));
+            room.setTop(room.top() + control->height());
+            break;
+        case TAlign::Bottom:
+            Place(control, QRect(room.left(), room.bottom() + 1 - h, roomW, h));
+            room.setBottom(room.bottom() - control->height());
+            break;
+        case TAlign::Left:
+            Place(control, QRect(room.left(), room.top(), w, roomH));
+            room.setLeft(room.left() + control->width());
+            break;
+        case TAlign::Right:
+            Place(control, QRect(room.right() + 1 - w, room.top(), w, roomH));
+            room.setRight(room.right() - control->width());
+            break;
+        default:
+            Place(control, QRect(room.topLeft(), QSize(roomW, roomH)));
+            break;
+        }
+    }
+}
+
+// One axis of a free control: its new start and length from the measured
+// start and length, the parent's measured and current lengths and the anchors
+// of the near and far edge. Returns false when the axis stays as it is.
+bool FollowAxis(int start, int length, int measuredParent, int parentNow, bool nearEdge,
+                bool farEdge, int &newStart, int &newLength) {
+    const int growth = parentNow - measuredParent;
+    newStart = start;
+    newLength = length;
+    if (nearEdge && farEdge) {
+        newLength = std::max(0, length + growth);
+    } else if (farEdge) {
+        newStart = start + growth;
+    } else if (!nearEdge && measuredParent > 0) {
+        const long long centre = start + length / 2;
+        newStart = static_cast<int>(centre * parentNow / measuredParent) - length / 2;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TAlignManager::PlaceFree(const TAlignEntry &entry) const {
+    const QSize now = Container()->contentsRect().size();
+    QRect bounds = entry.control->geometry();
+    int start = 0;
+    int length = 0;
+    if (FollowAxis(entry.bounds.x(), entry.bounds.width(), entry.parentSize.width(), now.width(),
+                   entry.anchors.testFlag(akLeft), entry.anchors.testFlag(akRight), start,
+                   length)) {
+        bounds.setX(start);
+        bounds.setWidth(length);
+    }
+    if (FollowAxis(entry.bounds.y(), entry.bounds.height(), entry.parentSize.height(), now.height(),
+                   entry.anchors.testFlag(akTop), entry.anchors.testFlag(akBottom), start,
+                   length)) {
+        bounds.setY(start);
+        bounds.setHeight(length);
+    }
+    if (bounds != entry.control->geometry()) {
+        Place(entry.control, bounds);
+    }
+}
+
+bool TAlignManager::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == parent()) {
+        if (event->type() == QEvent::Resize) {
+            Realign();
+        } else if (event->type() == QEvent::ChildRemoved) {
+            entries.erase(static_cast<QChildEvent *>(event)->child());
+        }
+        return false;
+    }
+    const TAlignEntry *entry = Find(watched);
+    if (entry == nullptr || !IsDocked(entry->align)) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        Realign();
+        break;
+    case QEvent::Resize:
+        if (placing == 0) {
+            Realign();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+TAlignManager *ManagerOf(const QWidget *control, bool create) {
+    return TAlignManager::Of(control->parentWidget(), create);
+}
+
+} // namespace
+
+void SetAlign(QWidget *control, TAlign align) {
+    TAlignManager *manager = ManagerOf(control, true);
+    if (manager == nullptr) {
+        return;
+    }
+    TAlignEntry &entry = manager->Entry(control);
+    entry.align = align;
+    manager->Measure(entry);
+    manager->Realign();
+}
+
+TAlign GetAlign(const QWidget *control) {
+    const TAlignManager *manager = ManagerOf(control, false);
+    const TAlignEntry *entry = manager != nullptr ? manager->Find(control) : nullptr;
+    return entry != nullptr ? entry->align : TAlign::None;
+}
+
+void SetAnchors(QWidget *control, TAnchors anchors) {
+    TAlignManager *manager = ManagerOf(control, true);
+    if (manager == nullptr) {
+        return;
+    }
+    TAlignEntry &entry = manager->Entry(control);
+    entry.anchors = anchors;
+    manager->Measure(entry);
+}
+
+TAnchors GetAnchors(const QWidget *control) {
+    const TAlignManager *manager = ManagerOf(control, false);
+    const TAlignEntry *entry = manager != nullptr ? manager->Find(control) : nullptr;
+    return entry != nullptr ? entry->anchors : DefaultAnchors;
+}
+
+void SetControlBounds(QWidget *control, const QRect &bounds) {
+    TAlignManager *manager = ManagerOf(control, true);
+    Place(control, bounds);
+    if (manager == nullptr) {
+        return;
+    }
+    TAlignEntry &entry = manager->Entry(control);
+    manager->Measure(entry);
+    manager->Realign();
+}
+
+void RealignControls(QWidget *parent) {
+    if (TAlignManager *manager = TAlignManager::Of(parent, false)) {
+        manager->Realign();
+    }
+}

@@ -1,0 +1,83 @@
+#include "skDialogs.h"
+
+#include "skLabel.h"
+#include "skUseStract.h"
+#include "skUtils.h"
+#include "uFORM.h"
+#include "uUtils.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+const QString kMessageDescription = QStringLiteral("struct_message.txt");
+
+// "text|mask|text|mask" as Qt's "text (mask);;text (mask)"; a bare mask as is.
+QString QtFilter(const QString &filter) {
+    const QStringList parts = filter.split(u'|');
+    if (parts.size() < 2) {
+        return filter;
+    }
+    QStringList pairs;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        pairs.append(parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') +
+                     u')');
+    }
+    return pairs.join(QStringLiteral(";;"));
+}
+
+void ShowDescribedMessage(const QString &text) {
+    TfrmFORM form(QApplication::activeWindow());
+    {
+        TSkStract stract(&form, kMessageDescription);
+        stract.LoadStruct();
+        stract.Activate();
+        stract.ShowErrors = false;
+        if (TSkLabel *label = stract.GetLabel(QStringLiteral("label_messge"))) {
+            label->SetFullCaption(text);
+        }
+        stract.ShowErrors = true;
+        form.exec();
+    }
+}
+
+} // namespace
+
+void ShowMessageWindow(const QString &text, const QFont *font, const QColor &fontColor) {
+    const QString shown = QString(text).replace(QStringLiteral("#13#10"), QStringLiteral("\n"));
+    if (ResourceExists(kMessageDescription)) {
+        ShowDescribedMessage(shown);
+        return;
+    }
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(shown);
+    box.setIcon(QMessageBox::NoIcon);
+    if (font != nullptr) {
+        box.setFont(*font);
+        if (fontColor.isValid()) {
+            QPalette palette = box.palette();
+            palette.setColor(QPalette::WindowText, fontColor);
+            box.setPalette(palette);
+        }
+    }
+    box.exec();
+}
+
+QString ChooseFile(const QString &filter) {
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
+                                                        QString(), QtFilter(filter));
+    return chosen.isEmpty() ? QString() : FromNativePath(chosen);
+}
+
+void SetBusyCursor(bool busy) {
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return;
+    }
+    QCoreApplication::processEvents();
+    if (QGuiApplication::overrideCursor() != nullptr) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+}

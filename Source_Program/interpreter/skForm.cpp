@@ -1,0 +1,226 @@
+#include "skForm.h"
+
+#include "skAlign.h"
+#include "skShortCut.h"
+#include "skSkinFrame.h"
+#include "skUseStract.h"
+#include "uUtils.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QWhatsThis>
+
+TSkForm::TSkForm(QWidget *owner) : QDialog(owner) {
+    SystemMenu = new QMenu(this);
+    SystemMenu->addAction(QStringLiteral("Свернуть"), this, [this] { SkinFrame->Minimize(); });
+    SystemMenu->addAction(QStringLiteral("Развернуть"), this, [this] { SkinFrame->Maximize(); });
+    SystemMenu->addSeparator();
+    SystemMenu->addAction(QStringLiteral("Закрыть"), this, &QWidget::close);
+    SkinFrame = new TSkSkinFrame(this);
+    SkinFrame->SystemMenu = SystemMenu;
+    qApp->installEventFilter(this); // key preview
+}
+
+TSkForm::~TSkForm() {
+    qApp->removeEventFilter(this);
+    // Interpreters are to be destroyed before their window; one still here
+    // goes now, while the window is whole, the last made first.
+    QList<TSkStract *> left = findChildren<TSkStract *>(Qt::FindDirectChildrenOnly);
+    while (!left.isEmpty()) {
+        delete left.takeLast();
+    }
+}
+
+int TSkForm::AddPage() {
+    if (pageBook == nullptr) {
+        pageBook = new QStackedWidget(this);
+        pageBook->setObjectName(QStringLiteral("PageBook"));
+    }
+    const int index = pageBook->count();
+    auto *page = new QWidget(pageBook);
+    page->setObjectName(index == 0 ? QStringLiteral("Default") : u'p' + QString::number(index));
+    page->setAttribute(Qt::WA_StyledBackground);
+    pageBook->addWidget(page);
+    pageBook->setCurrentIndex(index);
+    LayoutPages();
+    pageBook->show();
+    return index;
+}
+
+QWidget *TSkForm::Page(int index) const {
+    return pageBook != nullptr ? pageBook->widget(index) : nullptr;
+}
+
+int TSkForm::CurrentPage() const {
+    return pageBook != nullptr ? pageBook->currentIndex() : -1;
+}
+
+void TSkForm::AddHotKey(const QString &text) {
+    HotKeys.Add(text, CurrentPage());
+}
+
+void TSkForm::SetSizeable(bool flag) {
+    Sizeable = flag;
+    SkinFrame->SetSizing(flag, !DialogStyle, flag);
+}
+
+void TSkForm::SetDialogStyle(bool flag) {
+    DialogStyle = flag;
+    EscClose = flag;
+    SkinFrame->SetSizing(!flag, !flag, !flag);
+}
+
+void TSkForm::SetHelpButton(bool flag) {
+    HelpButton = flag;
+    SkinFrame->SetHelpButton(flag);
+}
+
+void TSkForm::SetFormSize(int width, int height) {
+    resize(width, height);
+    LayoutPages();
+}
+
+void TSkForm::SetFormPos(int left, int top) {
+    move(left, top);
+    placed = true;
+}
+
+// Qt holds back the resize events of a hidden window, so the pages are laid
+// out here whenever the window's size is set, and again at its resize events.
+void TSkForm::LayoutPages() {
+    if (pageBook == nullptr) {
+        return;
+    }
+    pageBook->setGeometry(rect());
+    for (int i = 0; i < pageBook->count(); ++i) {
+        QWidget *page = pageBook->widget(i);
+        page->setGeometry(pageBook->rect());
+        RealignControls(page);
+    }
+}
+
+void TSkForm::CentreOnScreen() {
+    const QScreen *screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void TSkForm::showEvent(QShowEvent *event) {
+    if (!placed) {
+        CentreOnScreen();
+        placed = true;
+    }
+    QDialog::showEvent(event);
+    SkinFrame->PlayShowEffect(Effect);
+}
+
+void TSkForm::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    LayoutPages();
+    if (ResizeHook) {
+        ResizeHook(width(), height());
+    }
+}
+
+void TSkForm::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton &&
+        SkinFrame->StartEdgeResize(event->position().toPoint())) {
+        return;
+    }
+    StartDrag(event->button(), event->globalPosition().toPoint());
+    QDialog::mousePressEvent(event);
+}
+
+void TSkForm::StartDrag(Qt::MouseButton button, const QPoint &globalPos) {
+    if (!isMaximized() && Moving && button == Qt::LeftButton) {
+        SkinFrame->StartMove(globalPos);
+    }
+}
+
+void TSkForm::keyPressEvent(QKeyEvent *event) {
+    // Esc and Enter are the window's hot keys, not the dialog's reject and
+    // default button.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TSkForm::event(QEvent *event) {
+    if (event->type() == QEvent::EnterWhatsThisMode && HelpButton) {
+        QWhatsThis::leaveWhatsThisMode();
+        const QPoint mouse = QCursor::pos();
+        QCoreApplication::processEvents();
+        if (ActionHandler) {
+            ActionHandler({HelpAction, 0, mouse.x(), mouse.y(), nullptr});
+        }
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+// Key preview: FormKeyDown sees every key press of this window once, before
+// the widget that receives it. A press a widget ignores travels on to its
+// parent as the same event; that second sight is skipped.
+bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
+    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != this) {
+        return QDialog::eventFilter(watched, event);
+    }
+    auto *widget = static_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress) {
+        const bool travelling = event == previewedKey && previewedAt != nullptr &&
+                                widget == previewedAt->parentWidget();
+        previewedKey = event;
+        previewedAt = widget;
+        if (!travelling) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            FormKeyDown(key->key(), key->modifiers());
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        previewedKey = nullptr;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSkForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+    const int code = KeyToShortCut(key, shift);
+    if (const TSkHotKey::TData *entry = HotKeys.Match(code, CurrentPage())) {
+        if (ActionHandler) {
+            const QString action = entry->KeyAction; // the handler may change the table
+            ActionHandler({action, 0, 0, 0, nullptr});
+        }
+    }
+    const Qt::KeyboardModifiers held =
+        shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool ctrlAlt = held == (Qt::ControlModifier | Qt::AltModifier);
+    if (key == Qt::Key_Escape && EscClose) {
+        close();
+    } else if (key == Qt::Key_Q && ctrlAlt) {
+        RestartProgram();
+    } else if (key == Qt::Key_E && ctrlAlt && GetExeDriveKind() != dkCdRom) {
+        EditDescription();
+    }
+}
+
+void TSkForm::RestartProgram() {
+    QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                            QCoreApplication::arguments().mid(1));
+    QCoreApplication::exit(0);
+}
+
+void TSkForm::EditDescription() {
+    const QString file = ExpandExePath(StructFile);
+    if (FileExists(file)) {
+        ShellOpen(file, QString(), QStringLiteral("open"));
+    }
+}

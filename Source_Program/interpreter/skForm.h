@@ -1,0 +1,98 @@
+#pragma once
+
+// The base of every described window: its page book (one page per loaded
+// description), hot keys, frame, and the hooks through which the active
+// interpreter follows it.
+
+#include "skGlobal.h"
+#include "skHotKey.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QMenu;
+class QStackedWidget;
+class TSkSkinFrame;
+
+class TSkForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSkForm(QWidget *owner);
+    ~TSkForm() override;
+    Q_DISABLE_COPY_MOVE(TSkForm)
+
+    QString Effect;        // show effect; empty: none
+    bool EscClose = false; // Esc closes the window
+    bool Moving = false;   // pressing the window's surface drags it
+    QString StructFile;    // the description last given to an interpreter
+    QString FormAction;    // the form section's "action"
+    bool HelpButton = false;
+    bool DialogStyle = false;
+    TActionHandler ActionHandler;             // the active interpreter's DoAction
+    std::function<void(int, int)> ResizeHook; // the active interpreter's FollowResize
+    bool Sizeable = true;
+    QStringList Constants;       // "name=value" lines of the "const" key
+    QMenu *SystemMenu = nullptr; // owned by the window
+    QFont MessageFont;
+    QColor MessageFontColor;
+    QString MaxButtons;    // ";"-terminated names of speed buttons
+    QString NormalButtons; // likewise
+    TSkHotKey HotKeys;
+    TSkSkinFrame *SkinFrame = nullptr; // owned by the window
+    QColor PageColor;                  // invalid: none
+    QString HelpAction;                // the action of the caption's help button
+
+    // The page book, absent until the first description is loaded.
+    QStackedWidget *PageBook() const { return pageBook; }
+    // Adds a page for a description: the first is "Default", later ones "p1",
+    // "p2", ...; the new page becomes current. Returns its index.
+    int AddPage();
+    QWidget *Page(int index) const;
+    int CurrentPage() const;
+
+    // Registers "key text*action" for the current page (every page while
+    // there is no page book).
+    void AddHotKey(const QString &text);
+    void SetSizeable(bool flag);
+    void SetDialogStyle(bool flag);
+    void SetHelpButton(bool flag);
+
+    // Sizes or places the window now, whether shown or not, and lays its
+    // pages out at once. A window placed this way is not centred when shown.
+    void SetFormSize(int width, int height);
+    void SetFormPos(int left, int top);
+
+    // The window's key handler; it sees keys before the focused control.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // Starts dragging the window when it is not maximized, Moving is set and
+    // the left button is pressed.
+    void StartDrag(Qt::MouseButton button, const QPoint &globalPos);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Ctrl+Alt+Q: a new instance of the program starts and this one ends.
+    virtual void RestartProgram();
+    // Ctrl+Alt+E: the description file opens in the program the system
+    // associates with it.
+    virtual void EditDescription();
+
+private:
+    void LayoutPages();
+    void CentreOnScreen();
+
+    QStackedWidget *pageBook = nullptr;
+    bool placed = false;                  // given a place by the program; not centred at show
+    const QEvent *previewedKey = nullptr; // the key press seen last, while it travels
+    QPointer<QWidget> previewedAt;        // the widget it was seen at
+};

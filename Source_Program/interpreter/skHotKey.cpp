@@ -1,0 +1,34 @@
+#include "skHotKey.h"
+
+#include "skShortCut.h"
+#include "uUtils.h"
+
+void TSkHotKey::Add(const QString &text, int page) {
+    QString action = text;
+    const QString keyText = SplitFirst(action, QStringLiteral("*"));
+    entries.append({page, action, TextToShortCut(keyText)});
+}
+
+int TSkHotKey::GetPage(int index) const {
+    return index >= 0 && index < Count() ? entries[index].PageNo : 0;
+}
+
+int TSkHotKey::GetShortCut(int index) const {
+    return index >= 0 && index < Count() ? entries[index].ShortCutCode : 0;
+}
+
+QString TSkHotKey::GetAction(int index) const {
+    return index >= 0 && index < Count() ? entries[index].KeyAction : QString();
+}
+
+const TSkHotKey::TData *TSkHotKey::Match(int shortCut, int page) const {
+    if (shortCut == 0) {
+        return nullptr;
+    }
+    for (const TData &entry : entries) {
+        if (entry.ShortCutCode == shortCut && (entry.PageNo == -1 || entry.PageNo == page)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,550 @@
+#include "skUseStract.h"
+
+#include "cp1251codec.h"
+#include "skButton.h"
+#include "skCheckBox.h"
+#include "skCursors.h"
+#include "skEditBox.h"
+#include "skForm.h"
+#include "skKeyTable.h"
+#include "skLabel.h"
+#include "skListHint.h"
+#include "skMakeMenu.h"
+#include "skObjectFactory.h"
+#include "skPanel.h"
+#include "skParPanel.h"
+#include "skPopMenu.h"
+#include "skProperties.h"
+#include "skScrollBox.h"
+#include "skSkinFrame.h"
+#include "skSpeedButton.h"
+#include "skSplitter.h"
+#include "skTrackBar.h"
+#include "uHooks.h"
+#include "uIniFiles.h"
+#include "uUtils.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStackedWidget>
+
+#include <exception>
+
+namespace {
+
+const QString kStar = QStringLiteral("*");
+
+// The program's own cursors and the numbers descriptions know them by.
+const struct {
+    int number;
+    const char *name;
+} kProgramCursors[] = {
+    {140, "ZOOM"}, {141, "ZOOM_IN"}, {142, "ZOOM_OUT"}, {143, "HAND_OPENED"}, {144, "HAND_CLOSED"},
+};
+
+void RegisterProgramCursors() {
+    for (const auto &cursor : kProgramCursors) {
+        RegisterCursor(cursor.number, MakeProgramCursor(QLatin1String(cursor.name)));
+    }
+}
+
+// Clears ShowErrors for look-ups that may fail, and sets it back.
+class TQuietErrors final {
+public:
+    explicit TQuietErrors(TSkStract &stract) : stract(stract), was(stract.ShowErrors) {
+        stract.ShowErrors = false;
+    }
+    ~TQuietErrors() { stract.ShowErrors = was; }
+    Q_DISABLE_COPY_MOVE(TQuietErrors)
+
+private:
+    TSkStract &stract;
+    bool was;
+};
+
+} // namespace
+
+// The sections still to be made while loading, and the indices of those
+// that name each master (lower case), in file order.
+struct TSkStract::RWorkList {
+    std::vector<RWorkEntry> entries;
+    QHash<QString, QList<int>> byMaster;
+};
+
+TSkStract::TSkStract(TSkForm *window, const QString &fileName) : QObject(window), window(window) {
+    window->SkinFrame->SuspendPaint();
+    InstallHooks();
+    window->StructFile = fileName;
+}
+
+TSkStract::~TSkStract() {
+    description.reset();
+    if (SavePosition) {
+        SavePos();
+    }
+    window->SkinFrame->SuspendPaint();
+    window->hide();
+    objects.DestroyAll();
+    splash.Close();
+    window->SkinFrame->ResumePaint();
+}
+
+// The window's hooks reach this interpreter only while it lives.
+void TSkStract::InstallHooks() {
+    const QPointer<TSkStract> self(this);
+    window->SkinFrame->MaximizeHook = [self](bool maximizing) {
+        if (self) {
+            self->SwapMaxButtons(maximizing);
+        }
+    };
+    window->ActionHandler = [self](const RHelpAction &request) {
+        if (self) {
+            self->DoAction(request);
+        }
+    };
+}
+
+void TSkStract::InstallSizeHooks() {
+    const QPointer<TSkStract> self(this);
+    window->ResizeHook = [self](int width, int height) {
+        if (self) {
+            self->FollowResize(width, height);
+        }
+    };
+    window->SkinFrame->OnSizing = [self] {
+        if (self) {
+            self->FormSizing();
+        }
+    };
+}
+
+QString TSkStract::SectionType(const QString &section) const {
+    return Cp1251Lower(description->ReadString(section, QStringLiteral("type"), QString()));
+}
+
+// ---- loading ----
+
+void TSkStract::LoadStruct() {
+    // However the loading ends (an empty description, a value that does not
+    // convert), the window paints again and no splash stays behind an error.
+    struct TLoadingGuard {
+        TSkStract &stract;
+        ~TLoadingGuard() {
+            stract.work = nullptr;
+            if (std::uncaught_exceptions() > 0) {
+                stract.splash.Close();
+            }
+            stract.window->SkinFrame->ResumePaint();
+        }
+    } guard{*this};
+
+    description = std::make_unique<TPakIniFile>(window->StructFile);
+    RegisterProgramCursors();
+    QStringList sections;
+    description->ReadSections(sections);
+    if (sections.isEmpty()) {
+        ShowMessage(QStringLiteral("Нету данных в ") + window->StructFile +
+                    QStringLiteral(". Это безусловно End..."));
+        return;
+    }
+    RWorkList list;
+    QSet<QString> seen;
+    for (const QString &name : sections) {
+        const QString lower = Cp1251Lower(name);
+        if (seen.contains(lower)) {
+            continue; // a repeated section reads as the later one; it is made once
+        }
+        seen.insert(lower);
+        const QString master =
+            Cp1251Lower(description->ReadString(name, QStringLiteral("master"), QString()));
+        list.byMaster[master].append(static_cast<int>(list.entries.size()));
+        list.entries.push_back({name, master});
+    }
+    work = &list;
+    BuildPages();
+    BuildMenus();
+    BuildObjects();
+    FinishLoading();
+}
+
+void TSkStract::BuildPages() {
+    for (RWorkEntry &entry : work->entries) {
+        if (entry.made || SectionType(entry.name) != u"form") {
+            continue;
+        }
+        entry.made = true;
+        MakeObject(window, entry.name, QStringLiteral("form"));
+        const QString color =
+            description->ReadString(entry.name, QStringLiteral("color"), QString());
+        if (!color.isEmpty()) {
+            window->PageColor = ParseColor(color);
+        }
+        PageIndex = window->AddPage();
+        pageName = Cp1251Lower(entry.name);
+    }
+    if (window->PageBook() == nullptr) {
+        PageIndex = window->AddPage(); // a description without a form section still has a page
+    }
+}
+
+void TSkStract::BuildMenus() {
+    for (RWorkEntry &entry : work->entries) {
+        if (!entry.made && SectionType(entry.name) == u"pop_menu") {
+            entry.made = true;
+            MakeObject(window, entry.name, QStringLiteral("pop_menu"));
+        }
+    }
+}
+
+void TSkStract::BuildObjects() {
+    QWidget *page = window->Page(PageIndex);
+    bool coloured = false;
+    for (RWorkEntry &entry : work->entries) {
+        if (entry.made || (!entry.master.isEmpty() && entry.master != pageName)) {
+            continue;
+        }
+        const QColor color = window->PageColor;
+        if (!coloured && color.isValid() && color != Qt::black) {
+            QPalette palette = page->palette();
+            palette.setColor(QPalette::Window, color);
+            page->setPalette(palette);
+            page->setAutoFillBackground(true);
+            coloured = true;
+        }
+        MakeEntry(entry, page);
+    }
+    // What is left names a master that was never made or takes no children.
+    for (const RWorkEntry &entry : work->entries) {
+        if (!entry.made) {
+            ShowError(QStringLiteral("LoadStruct. Объект ") + entry.name +
+                      QStringLiteral(" не создан: нет контейнера ") + entry.master);
+        }
+    }
+}
+
+void TSkStract::MakeEntry(RWorkEntry &entry, QWidget *parent) {
+    entry.made = true;
+    const QString name = entry.name; // the list may not move, but stay safe
+    if (QWidget *container = MakeObject(parent, name, SectionType(name))) {
+        MakeChildren(container, name);
+    }
+}
+
+void TSkStract::MakeChildren(QWidget *container, const QString &containerName) {
+    const QList<int> children = work->byMaster.value(Cp1251Lower(containerName));
+    for (int index : children) {
+        RWorkEntry &entry = work->entries[index];
+        if (!entry.made) {
+            MakeEntry(entry, container);
+        }
+    }
+}
+
+void TSkStract::FinishLoading() {
+    RunAction(window->FormAction);
+    if (SplashCloseAuto) {
+        splash.Close();
+    } else {
+        splash.FillBar();
+    }
+    if (SavePosition) {
+        ReadPos();
+    }
+    InstallListHint();
+    InstallSizeHooks();
+}
+
+void TSkStract::Activate() {
+    if (window->PageBook() != nullptr) {
+        window->PageBook()->setCurrentIndex(PageIndex);
+    }
+    InstallHooks();
+    InstallSizeHooks();
+    const QSize outer = window->frameGeometry().size();
+    FollowResize(outer.width(), outer.height());
+    SwapMaxButtons(window->SkinFrame->IsMaximized());
+}
+
+// ---- objects ----
+
+QWidget *TSkStract::MakeObject(QWidget *parent, const QString &name, const QString &type) {
+    const QString keyword = Cp1251Lower(type);
+    if (keyword == u"form") {
+        SetProperty(window, name, false, keyword);
+        return nullptr;
+    }
+    if (keyword == u"pop_menu") {
+        auto *menu = new TSkPopMenu(window);
+        menu->setObjectName(name);
+        connect(menu, &TSkPopMenu::ItemClicked, this, [this](TSkItem *item) { ObjectClick(item); });
+        MakeMenu(*this, menu, name);
+        objects.Add(TKind::PopMenu, menu);
+        return nullptr;
+    }
+    if (keyword == u"hot_key") {
+        MakeHotKeys(name);
+        return nullptr;
+    }
+    if (keyword == u"none") {
+        return nullptr;
+    }
+    const RObjectType *made = FindObjectType(keyword);
+    if (made == nullptr) {
+        if (OnMakeObject) {
+            QStringList lines;
+            description->ReadSectionValues(name, lines);
+            OnMakeObject(parent, name, lines, keyword);
+        } else {
+            ShowError(QStringLiteral("MakeObject. Объект ") + name +
+                      QStringLiteral(" имеет неизвестный тип ") + keyword);
+        }
+        return nullptr;
+    }
+    QWidget *control = made->create(parent, name);
+    control->setObjectName(name);
+    control->show(); // shown with its parent, unless its keys hide it
+    if (made->wire != nullptr && !made->wireAfterKeys) {
+        made->wire(control, *this);
+    }
+    objects.Add(made->kind, control); // before the keys, so that an error leaves it owned
+    SetProperty(control, name, false, keyword);
+    if (made->wire != nullptr && made->wireAfterKeys) {
+        made->wire(control, *this);
+    }
+    return made->childArea != nullptr ? made->childArea(control) : nullptr;
+}
+
+void TSkStract::SetProperty(QObject *object, const QString &section, bool commonOnly,
+                            const QString &type) {
+    ApplyProperties(*this, object, section, commonOnly, type);
+}
+
+void TSkStract::MakeHotKeys(const QString &section) {
+    for (const RKey &key : ReadSectionKeys(*description, section)) {
+        if (key.name != u"type") {
+            window->AddHotKey(key.value);
+        }
+    }
+}
+
+// ---- look-ups ----
+
+void TSkStract::ShowError(const QString &text) {
+    if (ShowErrors) {
+        ShowMessage(window->StructFile + QStringLiteral("\r\n") + text);
+    }
+}
+
+QObject *TSkStract::GetControl(const QString &name) {
+    QObject *found = objects.Find(name);
+    if (found == nullptr) {
+        ShowError(QStringLiteral("GetControl. Не найден контрол: ") + name);
+    }
+    return found;
+}
+
+QObject *TSkStract::GetComponent(const QString &name, TKind kind) {
+    QObject *found = objects.Find(kind, name);
+    if (found == nullptr) {
+        ShowError(QStringLiteral("GetComponent. Не найден контрол: ") + name);
+    }
+    return found;
+}
+
+template <class T> T *TSkStract::GetTyped(const QString &name, TKind kind) {
+    return static_cast<T *>(GetComponent(name, kind));
+}
+
+TSkButton *TSkStract::GetButton(const QString &name) {
+    return GetTyped<TSkButton>(name, TKind::Button);
+}
+TSkSpeedButton *TSkStract::GetSpButton(const QString &name) {
+    return GetTyped<TSkSpeedButton>(name, TKind::SpButton);
+}
+TSkPanel *TSkStract::GetPanel(const QString &name) {
+    return GetTyped<TSkPanel>(name, TKind::Panel);
+}
+TParentPanel *TSkStract::GetParentPanel(const QString &name) {
+    return GetTyped<TParentPanel>(name, TKind::ParentPanel);
+}
+TSkSplitter *TSkStract::GetSplit(const QString &name) {
+    return GetTyped<TSkSplitter>(name, TKind::Split);
+}
+TSkLabel *TSkStract::GetLabel(const QString &name) {
+    return GetTyped<TSkLabel>(name, TKind::Label);
+}
+TSkTrackBar *TSkStract::GetTrackBar(const QString &name) {
+    return GetTyped<TSkTrackBar>(name, TKind::TrackBar);
+}
+TSkScrollBox *TSkStract::GetScrollBox(const QString &name) {
+    return GetTyped<TSkScrollBox>(name, TKind::ScrollBox);
+}
+TSkPopMenu *TSkStract::GetPopMenu(const QString &name) {
+    return GetTyped<TSkPopMenu>(name, TKind::PopMenu);
+}
+TSkEditBox *TSkStract::GetEditBox(const QString &name) {
+    return GetTyped<TSkEditBox>(name, TKind::EditBox);
+}
+TSkCheckBox *TSkStract::GetCheckBox(const QString &name) {
+    return GetTyped<TSkCheckBox>(name, TKind::CheckBox);
+}
+
+TSkSpeedButton *TSkStract::FindSpButtonByAction(const QString &name, const QString &params) {
+    const QString wantedName = Cp1251Lower(name);
+    const QString wantedParams = Cp1251Lower(params);
+    for (QObject *object : objects.Objects(TKind::SpButton)) {
+        auto *button = static_cast<TSkSpeedButton *>(object);
+        QString rest = button->ActionText;
+        const QString first = SplitFirst(rest, kStar);
+        if (Cp1251Lower(first) == wantedName &&
+            (params.isEmpty() || Cp1251Lower(rest) == wantedParams)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// ---- actions ----
+
+void TSkStract::RunAction(const QString &action) {
+    RHelpAction request;
+    request.Action = action;
+    DoAction(request);
+}
+
+// Commands the interpreter runs itself come with the dispatcher; until then
+// every action goes to the application.
+void TSkStract::DoAction(const RHelpAction &request) {
+    if (!request.Action.isEmpty() && OnAction) {
+        OnAction(request);
+    }
+}
+
+void TSkStract::ObjectClick(QObject *object) {
+    RHelpAction request;
+    request.Sender = object;
+    if (const auto *item = qobject_cast<TSkItem *>(object)) {
+        request.Action = item->ItemAction;
+    } else if (const auto *control = dynamic_cast<TSkControl *>(object)) {
+        request.Action = control->ActionText;
+    }
+    DoAction(request);
+}
+
+void TSkStract::ObjectKey(QObject *object, int key) {
+    RHelpAction request;
+    if (const auto *box = qobject_cast<TSkEditBox *>(object)) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || box->FireEveryKey) {
+            request.Action = box->ActionText;
+        }
+    }
+    DoAction(request);
+}
+
+// ---- the window's hooks ----
+
+void TSkStract::FollowResize(int width, int height) {
+    for (QObject *object : objects.Objects(TKind::Panel)) {
+        static_cast<TSkPanel *>(object)->CenterInParent();
+    }
+    // The size first, so that a centred panel stays centred at its new size.
+    for (QObject *object : objects.Objects(TKind::ParentPanel)) {
+        auto *panel = static_cast<TParentPanel *>(object);
+        panel->ApplyPercentSize();
+        panel->CenterInParent();
+    }
+    window->SkinFrame->ResumeAfterSizing();
+    if (ActionResize) {
+        RunAction(QStringLiteral("resize_form*") + QString::number(width) + kStar +
+                  QString::number(height));
+    }
+}
+
+void TSkStract::FormSizing() {
+    window->SkinFrame->SuspendForSizing();
+    for (QObject *object : objects.Objects(TKind::ParentPanel)) {
+        auto *panel = static_cast<TParentPanel *>(object);
+        const QWidget *parent = panel->parentWidget();
+        if (parent == nullptr) {
+            continue;
+        }
+        const int widthUnit = parent->width() / 100;
+        const int heightUnit = parent->height() / 100;
+        if (panel->PercentWidth != 0 && widthUnit > 0) {
+            panel->PercentWidth = panel->width() / widthUnit;
+        }
+        if (panel->PercentHeight != 0 && heightUnit > 0) {
+            panel->PercentHeight = panel->height() / heightUnit;
+        }
+    }
+}
+
+void TSkStract::ShowButtons(const QString &names, bool shown) {
+    TQuietErrors quiet(*this);
+    QString rest = names;
+    while (!rest.isEmpty()) {
+        if (TSkSpeedButton *button = GetSpButton(SplitFirst(rest, QStringLiteral(";")))) {
+            button->setVisible(shown);
+        }
+    }
+}
+
+void TSkStract::SwapMaxButtons(bool maximizing) {
+    if (window->MaxButtons.isEmpty() || window->NormalButtons.isEmpty()) {
+        return;
+    }
+    ShowButtons(window->MaxButtons, maximizing);
+    ShowButtons(window->NormalButtons, !maximizing);
+}
+
+// ---- the window's place ----
+
+void TSkStract::WriteReg(const QString &name, const QString &value) {
+    if (RegPath.isEmpty()) {
+        ShowError(QStringLiteral("WriteReg. Укажите путь в реестре (reg_dat для form)"));
+        return;
+    }
+    RegWriteString(RegPath, name, value);
+}
+
+QString TSkStract::ReadReg(const QString &name) {
+    if (RegPath.isEmpty()) {
+        ShowError(QStringLiteral("WriteReg. Укажите путь в реестре (reg_dat для form)"));
+        return {};
+    }
+    return RegReadString(RegPath, name);
+}
+
+void TSkStract::SavePos() {
+    // A maximized window keeps the place it returns to.
+    const QRect place = window->isMaximized() ? window->normalGeometry() : window->geometry();
+    const QStringList fields = {QString::number(place.top()), QString::number(place.left()),
+                                QString::number(place.width()), QString::number(place.height()),
+                                window->SkinFrame->IsMaximized() ? QStringLiteral("1")
+                                                                 : QStringLiteral("0")};
+    WriteReg(QStringLiteral("pos_") + window->objectName(), fields.join(u';'));
+}
+
+// The stored place is applied where it still lies on a screen; a window with
+// a stored maximized state opens maximized.
+void TSkStract::ReadPos() {
+    const QStringList fields = ReadReg(QStringLiteral("pos_") + window->objectName()).split(u';');
+    if (fields.size() < 4 || fields[0].isEmpty() || fields[1].isEmpty() || fields[2].isEmpty() ||
+        fields[3].isEmpty()) {
+        return;
+    }
+    const int top = StrToInt(fields[0]);
+    const int left = StrToInt(fields[1]);
+    const int width = StrToInt(fields[2]);
+    const int height = StrToInt(fields[3]);
+    if (width > 0 && height > 0) {
+        window->SetFormSize(width, height);
+    }
+    if (QGuiApplication::screenAt(QRect(left, top, window->width(), window->height()).center())) {
+        window->SetFormPos(left, top);
+    }
+    if (fields.size() > 4 && fields[4] == u"1") {
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    }
+}

@@ -1,0 +1,103 @@
+#include "skValues.h"
+
+#include "skAlign.h"
+#include "skCursors.h"
+#include "skPanelBase.h"
+#include "skUtils.h"
+#include "uUtils.h"
+
+#include <QWidget>
+
+namespace {
+
+struct RNamedCursor {
+    const char *name;
+    int number;
+    Qt::CursorShape shape;
+};
+
+const RNamedCursor kCursors[] = {
+    {"crDefault", 0, Qt::ArrowCursor},        {"crArrow", -2, Qt::ArrowCursor},
+    {"crCross", -3, Qt::CrossCursor},         {"crIBeam", -4, Qt::IBeamCursor},
+    {"crSizeNESW", -6, Qt::SizeBDiagCursor},  {"crSizeNS", -7, Qt::SizeVerCursor},
+    {"crSizeNWSE", -8, Qt::SizeFDiagCursor},  {"crSizeWE", -9, Qt::SizeHorCursor},
+    {"crUpArrow", -10, Qt::UpArrowCursor},    {"crHourGlass", -11, Qt::WaitCursor},
+    {"crDrag", -12, Qt::DragMoveCursor},      {"crNoDrop", -13, Qt::ForbiddenCursor},
+    {"crHSplit", -14, Qt::SplitHCursor},      {"crVSplit", -15, Qt::SplitVCursor},
+    {"crMultiDrag", -16, Qt::DragCopyCursor}, {"crSQLWait", -17, Qt::WaitCursor},
+    {"crNo", -18, Qt::ForbiddenCursor},       {"crAppStart", -19, Qt::BusyCursor},
+    {"crHelp", -20, Qt::WhatsThisCursor},     {"crHandPoint", -21, Qt::PointingHandCursor},
+    {"crSizeAll", -22, Qt::SizeAllCursor},
+};
+
+// How SetBoundsFromString reaches a widget and the layout.
+class TControlAnchorTarget final : public TAnchorTarget {
+public:
+    explicit TControlAnchorTarget(QWidget *control) : control(control) {}
+
+    QRect Bounds() const override { return control->geometry(); }
+    QSize ParentClientSize() const override {
+        const QWidget *parent = control->parentWidget();
+        return parent != nullptr ? parent->contentsRect().size() : QSize();
+    }
+    // Centring comes after the bounds are set, so that it is not undone by them.
+    void SetBounds(const QRect &bounds) override {
+        SetControlBounds(control, bounds);
+        if (auto *panel = qobject_cast<TSkPanelBase *>(control); panel != nullptr) {
+            panel->SetCenterH(panel->CenterH || centreH);
+            panel->SetCenterV(panel->CenterV || centreV);
+        }
+    }
+    void AddAnchors(TAnchors anchors) override {
+        SetAnchors(control, GetAnchors(control) | anchors);
+    }
+    void SetCenter(Qt::Orientation orientation) override {
+        (orientation == Qt::Horizontal ? centreH : centreV) = true;
+    }
+
+private:
+    QWidget *control;
+    bool centreH = false;
+    bool centreV = false;
+};
+
+} // namespace
+
+QCursor CursorFromText(const QString &text) {
+    for (const RNamedCursor &named : kCursors) {
+        if (text.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) {
+            return QCursor(named.shape);
+        }
+    }
+    const int number = StrToInt(text);
+    if (const std::optional<QCursor> registered = RegisteredCursor(number)) {
+        return *registered;
+    }
+    for (const RNamedCursor &named : kCursors) {
+        if (named.number == number) {
+            return QCursor(named.shape);
+        }
+    }
+    return QCursor(Qt::ArrowCursor);
+}
+
+void ApplyFontText(QWidget *control, const QString &text) {
+    QFont font = control->font();
+    const QColor before = control->palette().color(QPalette::WindowText);
+    QColor color = before;
+    SetFontFromString(font, color, text);
+    control->setFont(font);
+    if (color != before) {
+        QPalette palette = control->palette();
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            palette.setColor(role, color);
+        }
+        control->setPalette(palette);
+    }
+}
+
+void ApplyAnchorText(QWidget *control, const QString &text) {
+    TControlAnchorTarget target(control);
+    SetBoundsFromString(target, text);
+}

@@ -1,0 +1,8 @@
+#include "uFORM.h"
+
+TfrmFORM::TfrmFORM(QWidget *owner) : TSkForm(owner) {
+    setObjectName(QStringLiteral("frmFORM"));
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    SetFormSize(783, 540);
+}

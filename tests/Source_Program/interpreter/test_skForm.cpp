@@ -1,0 +1,300 @@
+// The described window: hot keys per page, Esc, the program keys, the
+// maximize buttons, the resize action, the saved place, menus and their keys.
+
+#include "described_fixture.h"
+
+#include "platform.h"
+#include "skEditBox.h"
+#include "skHotKey.h"
+#include "skParPanel.h"
+#include "skPopMenu.h"
+#include "skSkinFrame.h"
+#include "skSpeedButton.h"
+#include "uUtils.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+using DescribedForm = DescribedWindowTest;
+
+// Every action that reaches the application.
+struct TActionLog {
+    QStringList actions;
+    void Attach(TSkStract &stract) {
+        stract.OnAction = [this](const RHelpAction &request) { actions.append(request.Action); };
+    }
+};
+
+TEST(HotKeyTable, ParsesKeyTextAndKeepsTheRestAsAction) {
+    TSkHotKey keys;
+    keys.Add(QStringLiteral("Ctrl+F*find*all//nil"), 2);
+    keys.Add(QStringLiteral("Gibberish+Q*never"), -1);
+    keys.Add(QStringLiteral("F5"), 0);
+    ASSERT_EQ(keys.Count(), 3);
+    EXPECT_EQ(keys.GetAction(0), "find*all//nil");
+    EXPECT_EQ(keys.GetShortCut(0), QKeyCombination(Qt::ControlModifier, Qt::Key_F).toCombined());
+    EXPECT_EQ(keys.GetPage(0), 2);
+    EXPECT_EQ(keys.GetShortCut(1), 0); // stays, never fires
+    EXPECT_EQ(keys.GetAction(2), "");
+    EXPECT_EQ(keys.GetPage(7), 0);
+    EXPECT_EQ(keys.GetAction(-1), "");
+    EXPECT_EQ(keys.Match(0, 0), nullptr);
+}
+
+TEST_F(DescribedForm, HotKeysFireOnTheirOwnPage) {
+    AddMember(QStringLiteral("one.txt"), QStringLiteral(R"([One]
+type=form
+[Keys]
+type=hot_key
+a=F5*reload_one
+)"));
+    AddMember(QStringLiteral("two.txt"), QStringLiteral(R"([Two]
+type=form
+[Keys]
+type=hot_key
+a=F5*reload_two
+[Menu]
+type=pop_menu
+caption=New;Open;Save
+action=new;open;save
+key=Ctrl+N;;F5
+)"));
+    TSkStract &one = Make(QStringLiteral("one.txt"));
+    one.LoadStruct();
+    TSkStract &two = LoadMore(QStringLiteral("two.txt"));
+    TActionLog log;
+    log.Attach(one);
+    log.Attach(two);
+    Window->show();
+
+    one.Activate();
+    QTest::keyClick(Window.get(), Qt::Key_F5);
+    QTest::keyClick(Window.get(), Qt::Key_N, Qt::ControlModifier); // page 1's menu key
+    two.Activate();
+    // menus are built before hot key sections, so the menu's F5 comes first
+    QTest::keyClick(Window.get(), Qt::Key_F5);
+    QTest::keyClick(Window.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(log.actions, QStringList({"reload_one", "save", "new"}));
+    EXPECT_EQ(Window->HotKeys.Count(), 4);
+}
+
+TEST_F(DescribedForm, KeyPressedInAControlIsSeenOnce) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
+type=form
+[Box]
+type=edit_box
+[Keys]
+type=hot_key
+a=F2*rename
+)"));
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    TActionLog log;
+    log.Attach(stract);
+    Window->show();
+    QWidget *box = stract.GetEditBox(QStringLiteral("Box"));
+    QTest::keyClick(box, Qt::Key_F2); // the box ignores it and it travels up
+    EXPECT_EQ(log.actions, QStringList({"rename"}));
+}
+
+struct REscCase {
+    const char *formKeys;
+    bool closes;
+};
+
+class EscKey : public DescribedWindowTest, public testing::WithParamInterface<REscCase> {};
+
+TEST_P(EscKey, ClosesOnlyWhenTheKeysSaySo) {
+    AddMember(QStringLiteral("d.txt"),
+              QStringLiteral("[Main]\ntype=form\n") + QLatin1String(GetParam().formKeys));
+    Load(QStringLiteral("d.txt"));
+    Window->show();
+    QTest::keyClick(Window.get(), Qt::Key_Escape);
+    EXPECT_EQ(Window->isVisible(), !GetParam().closes) << GetParam().formKeys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EscKey,
+                         testing::Values(REscCase{"", false}, REscCase{"esc_close=1\n", true},
+                                         REscCase{"dialog=1\n", true},
+                                         REscCase{"dialog=1\nesc_close=0\n", false},
+                                         REscCase{"esc_close=0\ndialog=1\n", true}),
+                         [](const testing::TestParamInfo<REscCase> &info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+// Records the program keys instead of restarting or opening an editor.
+class TRecordingForm final : public TSkForm {
+public:
+    TRecordingForm() : TSkForm(nullptr) {}
+    int restarts = 0;
+    int edits = 0;
+
+protected:
+    void RestartProgram() override { ++restarts; }
+    void EditDescription() override { ++edits; }
+};
+
+TEST_F(DescribedForm, CtrlAltQRestartsCtrlAltEEdits) {
+    TRecordingForm form;
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.restarts, 1);
+    EXPECT_EQ(form.edits, GetExeDriveKind() == dkCdRom ? 0 : 1);
+}
+
+TEST_F(DescribedForm, MaximizeButtonsFollowTheWindowState) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
+type=form
+but_max=Restore*Max
+[Restore]
+type=sp_button
+[Max]
+type=sp_button
+)"));
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    TSkSpeedButton *restore = stract.GetSpButton(QStringLiteral("Restore"));
+    TSkSpeedButton *max = stract.GetSpButton(QStringLiteral("Max"));
+    EXPECT_TRUE(restore->isHidden());
+    EXPECT_FALSE(max->isHidden());
+    Window->show();
+    Window->SkinFrame->Maximize();
+    EXPECT_TRUE(Window->SkinFrame->IsMaximized());
+    EXPECT_FALSE(restore->isHidden());
+    EXPECT_TRUE(max->isHidden());
+    Window->SkinFrame->Maximize();
+    EXPECT_TRUE(restore->isHidden());
+    EXPECT_FALSE(max->isHidden());
+}
+
+TEST_F(DescribedForm, ResizeActionReachesTheApplication) {
+    AddMember(QStringLiteral("d.txt"),
+              QStringLiteral("[Main]\ntype=form\nwidth=300\nheight=200\naction_resize=1\n"));
+    TSkStract &stract = Make(QStringLiteral("d.txt"));
+    TActionLog log;
+    log.Attach(stract);
+    stract.LoadStruct();
+    stract.Activate();
+    ASSERT_EQ(log.actions, QStringList({"resize_form*300*200"}));
+    Window->show();
+    Window->resize(350, 250);
+    QApplication::processEvents();
+    EXPECT_EQ(log.actions.last(), "resize_form*350*250");
+}
+
+TEST_F(DescribedForm, WindowWithTwoDescriptionsPaintsAfterAResize) {
+    AddMember(QStringLiteral("main.txt"),
+              QStringLiteral("[Start]\ntype=form\nwidth=400\nheight=300\n"
+                             "[Side]\ntype=parent_panel\nalign=left\nwidth=25%\n"));
+    AddMember(QStringLiteral("work.txt"), QStringLiteral("[Work]\ntype=form\n"
+                                                         "[Part]\ntype=parent_panel\nwidth=50%\n"));
+    TSkStract &main = Make(QStringLiteral("main.txt"));
+    main.LoadStruct();
+    LoadMore(QStringLiteral("work.txt"));
+    main.Activate(); // the page loaded first is the one shown
+    Window->show();
+    Window->resize(800, 300);
+    QApplication::processEvents();
+    EXPECT_TRUE(Window->updatesEnabled());
+    EXPECT_EQ(main.GetParentPanel(QStringLiteral("Side"))->width(), 200);
+}
+
+TEST_F(DescribedForm, FormActionRunsAfterLoading) {
+    AddMember(QStringLiteral("d.txt"),
+              QStringLiteral("[Main]\ntype=form\naction=start*1\n[B]\ntype=button\n"));
+    TSkStract &stract = Make(QStringLiteral("d.txt"));
+    TActionLog log;
+    stract.OnAction = [&](const RHelpAction &request) {
+        stract.ShowErrors = false;
+        log.actions.append(request.Action + (stract.GetControl("B") ? "+B" : ""));
+    };
+    stract.LoadStruct();
+    EXPECT_EQ(log.actions, QStringList({"start*1+B"}));
+}
+
+TEST_F(DescribedForm, PlaceIsSavedAndRestored) {
+    const QString description = QStringLiteral(R"([Main]
+type=form
+save_pos=1
+reg_dat=Software\Orvelo\Test
+width=300
+height=200
+)");
+    AddMember(QStringLiteral("d.txt"), description);
+    Load(QStringLiteral("d.txt"));
+    Window->SetFormSize(420, 310);
+    Window->SetFormPos(30, 40);
+    Stracts.clear(); // saves
+    EXPECT_EQ(
+        RegReadString(QStringLiteral("Software\\Orvelo\\Test"), QStringLiteral("pos_frmFORM")),
+        "40;30;420;310;0");
+    Load(QStringLiteral("d.txt"));
+    EXPECT_EQ(Window->size(), QSize(420, 310));
+    EXPECT_EQ(Window->pos(), QPoint(30, 40));
+}
+
+TEST_F(DescribedForm, StoredPlaceThatIsNotANumberIsAConversionError) {
+    AddMember(QStringLiteral("d.txt"),
+              QStringLiteral("[Main]\ntype=form\nsave_pos=1\nreg_dat=Software\\Orvelo\\Bad\n"));
+    RegWriteString(QStringLiteral("Software\\Orvelo\\Bad"), QStringLiteral("pos_frmFORM"),
+                   QStringLiteral("1;2;wide;4;0"));
+    TSkStract &stract = Make(QStringLiteral("d.txt"));
+    EXPECT_THROW(stract.LoadStruct(), EConvertError);
+}
+
+TEST_F(DescribedForm, SavingWithoutRegistryPathIsReported) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral("[Main]\ntype=form\nsave_pos=1\n"));
+    Load(QStringLiteral("d.txt"));
+    Stracts.clear();
+    EXPECT_EQ(Messages,
+              QStringList({"d.txt\r\nWriteReg. Укажите путь в реестре (reg_dat для form)",
+                           "d.txt\r\nWriteReg. Укажите путь в реестре (reg_dat для form)"}));
+}
+
+TEST_F(DescribedForm, MenuItemsTakeTheGlobalActionWhereTheyGiveNone) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
+type=form
+[M]
+type=pop_menu
+caption=a;b;c
+action=x;;z
+glob_action=g
+check=2
+last_caption=Exit
+last_action=form_close
+[Incomplete]
+type=pop_menu
+caption=a
+)"));
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    TSkPopMenu *menu = stract.GetPopMenu(QStringLiteral("M"));
+    ASSERT_EQ(menu->GetCount(), 4);
+    QStringList actions;
+    for (const TSkItem *item : menu->MenuItems()) {
+        actions.append(item->text() + '=' + item->ItemAction);
+    }
+    EXPECT_EQ(actions, QStringList({"a=x", "b=g", "c=z", "Exit=form_close"}));
+    EXPECT_EQ(menu->ItemCount, 3);
+    EXPECT_EQ(menu->LastCount, 1);
+    EXPECT_TRUE(menu->GetItem(2)->isChecked());
+    EXPECT_EQ(stract.GetPopMenu(QStringLiteral("Incomplete"))->GetCount(), 0);
+    EXPECT_EQ(Messages, QStringList({"Для меню Incomplete надо указать все параметры:\r\n"
+                                     "Caption, Action и можно Key"}));
+}
+
+TEST_F(DescribedForm, MenuItemClickRunsItsAction) {
+    AddMember(QStringLiteral("d.txt"),
+              QStringLiteral("[Main]\ntype=form\n[M]\ntype=pop_menu\ncaption=Go\naction=go*1\n"));
+    TSkStract &stract = Make(QStringLiteral("d.txt"));
+    TActionLog log;
+    log.Attach(stract);
+    stract.LoadStruct();
+    stract.GetPopMenu(QStringLiteral("M"))->GetItem(0)->trigger();
+    EXPECT_EQ(log.actions, QStringList({"go*1"}));
+}
+
+} // namespace
