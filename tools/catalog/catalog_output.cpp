@@ -1,0 +1,80 @@
+#include "catalog_output.h"
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace catalog {
+
+namespace {
+
+// Folders of the per-model files; every file in them named like
+// "00000012.bin" belongs to the catalogue.
+const char *const modelFolders[] = {"udata", "sdata", "ddata"};
+
+bool isModelFileName(const std::string &name) {
+    if (name.size() != 12 || name.substr(8) != ".bin") {
+        return false;
+    }
+    return name.find_first_not_of("0123456789") == 8;
+}
+
+// Moves every file below `from` to the same place below `to`.
+void moveFiles(const fs::path &from, const fs::path &to) {
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(from)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const fs::path target = to / fs::relative(entry.path(), from);
+        fs::create_directories(target.parent_path());
+        fs::rename(entry.path(), target);
+    }
+}
+
+void removeStaleModelFiles(const Catalogue &catalogue, const fs::path &folder) {
+    std::set<std::string> current;
+    for (const auto &[model, data] : catalogue.modelData) {
+        current.insert(modelFileName(model) + ".bin");
+    }
+    for (const char *name : modelFolders) {
+        const fs::path sub = folder / name;
+        if (!fs::is_directory(sub)) {
+            continue;
+        }
+        for (const fs::directory_entry &entry : fs::directory_iterator(sub)) {
+            const std::string file = entry.path().filename().string();
+            if (entry.is_regular_file() && isModelFileName(file) && current.count(file) == 0) {
+                fs::remove(entry.path());
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool installCatalogue(const Catalogue &catalogue, const fs::path &folder, Diagnostics &diag) {
+    const fs::path staging = folder / ".catalogue-new";
+    try {
+        fs::create_directories(folder);
+        fs::remove_all(staging);
+        writeCatalogue(staging, catalogue);
+    } catch (const std::exception &e) {
+        diag.error(std::string("cannot write the catalogue: ") + e.what());
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        return false;
+    }
+    try {
+        moveFiles(staging, folder);
+        removeStaleModelFiles(catalogue, folder);
+        fs::remove_all(staging);
+    } catch (const std::exception &e) {
+        diag.error(std::string("cannot move the catalogue into place: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace catalog
