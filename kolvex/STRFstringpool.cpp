@@ -1,9 +1,10 @@
 /*
  * Reads a pool file into a string_pool. The gzip stream is decompressed in
- * large chunks and the trie is built without recursion: an explicit stack
- * holds the entries whose children are still to be visited, since strings
- * (and so the trie's depth) reach 102,399 bytes and a damaged file may
- * claim more.
+ * large chunks into one buffer and parsed straight from it; the trie is built
+ * without recursion: an explicit stack holds the entries whose children are
+ * still to be visited, since strings (and so the trie's depth) reach 102,399
+ * bytes and a damaged file may claim more. Chains of one-child entries, the
+ * bulk of a pool file, take a short loop of their own.
  */
 #include "STRFstringpool.h"
 
@@ -15,11 +16,18 @@
 
 namespace {
 
+enum : uint32_t {
+    HEADER_MAX = 10, /* bytes of the longest entry header */
+    READ_PAD = 16,   /* zero bytes kept after the buffered ones */
+    NO_ZERO = 0xFFFFFFFFu,
+};
+
 struct entry_header {
     int32_t id;
     int32_t tag;
     uint8_t first;
     uint8_t count;
+    uint32_t ref; /* the string recorded for it; 0 for none */
 };
 
 /* An entry whose children are being visited. */
@@ -31,119 +39,126 @@ struct read_frame {
 
 struct pool_reader {
     gzFile in;
-    uint8_t *buf;      /* decompressed bytes, POOL_READ_CHUNK */
-    uint32_t pos;      /* next unread byte in buf */
-    uint32_t len;      /* bytes in buf */
-    bool ended;        /* nothing more is read: end of stream, read error or damage */
-    bool failed;       /* the read returns -1 */
-    char *prefix;      /* string of the entry being read, POOL_MAX_STRING bytes */
+    uint8_t *buf;       /* HEADER_MAX bytes kept from the last chunk, a chunk of
+                           POOL_READ_CHUNK, READ_PAD zero bytes */
+    const uint8_t *p;   /* next unread byte */
+    const uint8_t *end; /* end of the buffered bytes; zeros follow */
+    bool eof;           /* the stream gives nothing more: its end, a read error or damage */
+    bool failed;        /* the read returns -1 */
+    char *prefix;       /* string of the entry being read, POOL_MAX_STRING bytes */
+    uint32_t zero_at;   /* lowest position of a zero byte in the prefix, or NO_ZERO */
+    uint64_t *seen;     /* bit per id: used already */
+    size_t seen_words;
     read_frame *stack; /* entries with children left to visit */
     uint32_t top;      /* frames in use */
     uint32_t stack_cap;
 };
 
+/* Nothing more is read; headers from here on are zero. */
 void reader_fail(pool_reader *r) {
     r->failed = true;
-    r->ended = true;
+    r->eof = true;
+    r->p = r->end;
+}
+
+/* Moves the unread bytes (fewer than HEADER_MAX) before the chunk and
+   decompresses the next chunk behind them. Always whole chunks, so that the
+   stream is cut the same way whatever the parse needs. */
+void refill(pool_reader *r) {
+    size_t kept = static_cast<size_t>(r->end - r->p);
+    uint8_t *chunk = r->buf + HEADER_MAX;
+    memmove(chunk - kept, r->p, kept);
+    int n = gzread(r->in, chunk, POOL_READ_CHUNK);
+    if (n <= 0) {
+        r->eof = true;
+        r->failed = r->failed || n < 0;
+        n = 0;
+    }
+    r->p = chunk - kept;
+    r->end = chunk + n;
+    memset(chunk + n, 0, READ_PAD);
+}
+
+/* Buffers at least HEADER_MAX bytes unless the stream ends first. */
+inline void fill(pool_reader *r) {
+    if (r->end - r->p < HEADER_MAX && !r->eof)
+        refill(r);
 }
 
 /* True when at least one more byte can be read. */
-bool reader_more(pool_reader *r) {
-    if (r->ended)
-        return false;
-    if (r->pos < r->len)
-        return true;
-    int n = gzread(r->in, r->buf, POOL_READ_CHUNK);
-    if (n <= 0) {
-        r->ended = true;
-        r->failed = r->failed || n < 0;
-        return false;
-    }
-    r->pos = 0;
-    r->len = static_cast<uint32_t>(n);
-    return true;
+inline bool reader_more(pool_reader *r) {
+    fill(r);
+    return r->p < r->end;
 }
 
-/* Copies the next n bytes into dst; bytes past the end are zero. */
-void read_bytes(pool_reader *r, uint8_t *dst, uint32_t n) {
-    if (!r->ended && r->len - r->pos >= n) {
-        memcpy(dst, r->buf + r->pos, n);
-        r->pos += n;
-        return;
-    }
-    for (uint32_t i = 0; i < n; i++)
-        dst[i] = reader_more(r) ? r->buf[r->pos++] : 0;
-}
-
-int32_t le32(const uint8_t *b) {
+inline int32_t le32(const uint8_t *b) {
     return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
                                 static_cast<uint32_t>(b[2]) << 16 |
                                 static_cast<uint32_t>(b[3]) << 24);
 }
 
-entry_header read_header(pool_reader *r) {
-    entry_header h{};
-    if (!r->ended && r->len - r->pos >= 10) { /* the whole header is buffered */
-        const uint8_t *p = r->buf + r->pos;
-        h.id = le32(p);
-        if (h.id != 0) {
-            h.tag = le32(p + 4);
-            p += 4;
-        }
-        h.first = p[4];
-        h.count = p[5];
-        r->pos += h.id != 0 ? 10 : 6;
-        return h;
-    }
-    uint8_t b[4];
-    read_bytes(r, b, 4);
-    h.id = le32(b);
+/* The next header; bytes past the end of the stream read as zero. */
+inline entry_header read_header(pool_reader *r) {
+    fill(r);
+    const uint8_t *p = r->p;
+    entry_header h{le32(p), 0, 0, 0, 0};
     if (h.id != 0) {
-        read_bytes(r, b, 4);
-        h.tag = le32(b);
+        h.tag = le32(p + 4);
+        p += 4;
     }
-    read_bytes(r, b, 2);
-    h.first = b[0];
-    h.count = b[1];
+    h.first = p[4];
+    h.count = p[5];
+    r->p = p + 6 < r->end ? p + 6 : r->end;
     return h;
 }
 
-/* Grows sindex and tindex so that `id` fits. New entries are zero: the
-   arrays are fresh zeroed blocks, so slots that are never written cost
-   address space only. */
-void reserve_id(string_pool *s, int32_t id) {
-    if (id < s->capacity)
-        return;
-    int64_t want = (static_cast<int64_t>(id) + 1024) / 1024 * 1024;
-    int64_t doubled = static_cast<int64_t>(s->capacity) * 2;
-    int64_t most = (static_cast<int64_t>(POOL_ID_LIMIT) + 1024) / 1024 * 1024;
-    int64_t cap = want > doubled ? want : (doubled < most ? doubled : most);
-    size_t old = static_cast<size_t>(s->capacity);
+/* Puts byte c at position pos of the prefix, the bytes after it leaving the
+   string. */
+inline void set_byte(pool_reader *r, uint32_t pos, uint8_t c) {
+    r->prefix[pos] = static_cast<char>(c);
+    if (c == 0) {
+        if (pos < r->zero_at)
+            r->zero_at = pos;
+    } else if (r->zero_at >= pos) {
+        r->zero_at = NO_ZERO;
+    }
+}
 
-    uint32_t *old_sindex = s->sindex;
-    s->sindex = static_cast<uint32_t *>(calloc(static_cast<size_t>(cap), sizeof *s->sindex));
-    KV_CHECK_ALLOC(s->sindex, "stringpool");
-    if (old)
-        memcpy(s->sindex, old_sindex, old * sizeof *s->sindex);
-    free(old_sindex);
+/* Makes the bitmap of ids seen hold at least `words` words; new words are
+   zero. */
+void grow_seen(pool_reader *r, size_t words) {
+    size_t most = POOL_ID_LIMIT / 64 + 1;
+    size_t cap = r->seen_words * 2 > words ? r->seen_words * 2 : words;
+    cap = cap < most ? cap : most;
+    uint64_t *seen = static_cast<uint64_t *>(calloc(cap, sizeof *seen));
+    KV_CHECK_ALLOC(seen, "stringpool");
+    if (r->seen)
+        memcpy(seen, r->seen, r->seen_words * sizeof *seen);
+    free(r->seen);
+    r->seen = seen;
+    r->seen_words = cap;
+}
 
-    int32_t *old_tindex = s->tindex;
-    s->tindex = static_cast<int32_t *>(calloc(static_cast<size_t>(cap), sizeof *s->tindex));
-    KV_CHECK_ALLOC(s->tindex, "stringpool");
-    if (old)
-        memcpy(s->tindex, old_tindex, old * sizeof *s->tindex);
-    free(old_tindex);
-
-    s->capacity = static_cast<int32_t>(cap);
+/* Marks `id` (1 to POOL_ID_LIMIT) as used; false when it was used already.
+   A bitmap small enough to stay in cache, unlike sindex, which is filled in
+   one pass after the read. */
+inline bool mark_id(pool_reader *r, uint32_t id) {
+    size_t word = id / 64;
+    if (word >= r->seen_words)
+        grow_seen(r, word + 1);
+    uint64_t bit = uint64_t{1} << (id % 64);
+    if (r->seen[word] & bit)
+        return false;
+    r->seen[word] |= bit;
+    return true;
 }
 
 /* Appends the first `len` bytes of the prefix as a text. Returns its offset,
    or 0 when the texts would exceed POOL_TEXT_LIMIT. */
-uint32_t store_text(string_pool *s, const char *prefix, uint32_t len) {
+inline uint32_t store_text(string_pool *s, const char *prefix, uint32_t len) {
     if (static_cast<uint64_t>(s->text_size) + len + 1 > POOL_TEXT_LIMIT)
         return 0;
-    s->texts = static_cast<char *>(pool_grow(s->texts, &s->text_cap, s->text_size + len + 1, 1));
-    KV_CHECK_ALLOC(s->texts, "stringpool");
+    pool_room(&s->texts, &s->text_cap, static_cast<size_t>(s->text_size) + len + 1);
     uint32_t off = s->text_size;
     memcpy(s->texts + off, prefix, len);
     s->texts[off + len] = 0;
@@ -151,67 +166,60 @@ uint32_t store_text(string_pool *s, const char *prefix, uint32_t len) {
     return off;
 }
 
-/* Records the string of an entry whose header `h` was just read and whose
-   string is the first `depth` bytes of the prefix. False when the header is
-   damaged. */
-bool record_string(pool_reader *r, string_pool *s, const entry_header &h, uint32_t depth) {
-    if (h.id <= 0)
-        return true;
-    if (static_cast<uint32_t>(h.id) > POOL_ID_LIMIT || memchr(r->prefix, 0, depth))
-        return false;
-    reserve_id(s, h.id);
-    if (s->sindex[h.id] != 0)
-        return false;
+/* Records the string of header `h` (id above 0), the first `depth` bytes of
+   the prefix. Returns its reference, or 0 when the header is damaged. */
+uint32_t record_string(pool_reader *r, string_pool *s, const entry_header &h, uint32_t depth) {
+    if (static_cast<uint32_t>(h.id) > POOL_ID_LIMIT || r->zero_at < depth)
+        return 0;
+    if (!mark_id(r, static_cast<uint32_t>(h.id)))
+        return 0;
     uint32_t off = store_text(s, r->prefix, depth);
     if (off == 0)
-        return false;
-    s->sindex[h.id] = off;
-    s->tindex[h.id] = h.tag;
+        return 0;
     if (h.id > s->count)
         s->count = h.id;
-    return true;
+    pool_room(&s->strings, &s->string_cap, static_cast<size_t>(s->nstrings) + 2);
+    s->strings[++s->nstrings] = pool_string_info{off, h.id, h.tag};
+    return s->nstrings;
 }
 
 /* Checks a header just read and records its string. Returns the header (a
    negative id turned into 0), or a zero header when it is damaged: the read
    then stops there. */
-entry_header accept_header(pool_reader *r, string_pool *s, entry_header h, uint32_t depth) {
+inline entry_header accept_header(pool_reader *r, string_pool *s, entry_header h, uint32_t depth) {
     if (h.id < 0)
         h.id = 0;
-    if (h.first + h.count > 256 || !record_string(r, s, h, depth)) {
+    if (h.first + h.count > 256 || (h.id > 0 && (h.ref = record_string(r, s, h, depth)) == 0)) {
         reader_fail(r);
         return entry_header{};
     }
     return h;
 }
 
-entry_header next_header(pool_reader *r, string_pool *s, uint32_t depth) {
+inline entry_header next_header(pool_reader *r, string_pool *s, uint32_t depth) {
     return accept_header(r, s, read_header(r), depth);
 }
 
-void put_header(pool_slot *e, const entry_header &h) {
-    e->id = static_cast<uint32_t>(h.id);
-    e->first = h.first;
-    e->count = h.count;
-    e->sub = 0;
-    e->total = 0;
+inline pool_slot slot_of(const entry_header &h) {
+    pool_slot e;
+    e.ref = h.ref;
+    e.first = h.first;
+    e.sub = 0;
+    e.total = h.ref != 0;
+    e.count = h.count;
+    return e;
 }
 
-/* Appends n zeroed slots and returns the first. */
-uint32_t add_slots(string_pool *s, uint32_t n) {
-    s->slots = static_cast<pool_slot *>(
-        pool_grow(s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + n, sizeof(pool_slot)));
-    KV_CHECK_ALLOC(s->slots, "stringpool");
+/* Appends n slots (contents left to the caller) and returns the first. */
+inline uint32_t add_slots(string_pool *s, uint32_t n) {
+    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + n);
     uint32_t first = s->nslots;
-    memset(s->slots + first, 0, n * sizeof(pool_slot));
     s->nslots += n;
     return first;
 }
 
 void push_frame(pool_reader *r, uint32_t slot, uint32_t depth) {
-    r->stack = static_cast<read_frame *>(
-        pool_grow(r->stack, &r->stack_cap, r->top + 1, sizeof(read_frame)));
-    KV_CHECK_ALLOC(r->stack, "stringpool");
+    pool_room(&r->stack, &r->stack_cap, static_cast<size_t>(r->top) + 1);
     r->stack[r->top++] = read_frame{slot, depth, 0};
 }
 
@@ -228,10 +236,11 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
     }
     uint32_t sub = add_slots(s, count);
     s->slots[slot].sub = sub;
-    uint8_t first = s->slots[slot].first;
+    uint8_t first = static_cast<uint8_t>(s->slots[slot].first);
+    pool_slot *child = s->slots + sub;
     for (uint32_t i = 0; i < count; i++) {
-        r->prefix[depth] = static_cast<char>(first + i);
-        put_header(&s->slots[sub + i], next_header(r, s, depth + 1));
+        set_byte(r, depth, static_cast<uint8_t>(first + i));
+        child[i] = slot_of(next_header(r, s, depth + 1));
     }
     push_frame(r, slot, depth);
 }
@@ -240,18 +249,25 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
    A chain that ends at a string with no children becomes a tail; any other
    chain gets one slot per entry, and its last entry is visited as usual. */
 void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
-    entry_header h{0, 0, static_cast<uint8_t>(s->slots[slot].first), 1};
+    entry_header h{0, 0, static_cast<uint8_t>(s->slots[slot].first), 1, 0};
     uint32_t end = depth; /* string length of the chain's last entry read */
-    while (h.id == 0 && h.count == 1 && end < POOL_MAX_STRING && reader_more(r)) {
-        r->prefix[end] = static_cast<char>(h.first);
+    while (h.ref == 0 && h.count == 1 && end < POOL_MAX_STRING && reader_more(r)) {
+        set_byte(r, end, h.first);
         end++;
-        h = next_header(r, s, end);
+        const uint8_t *p = r->p;
+        if (r->end - p >= HEADER_MAX && le32(p) == 0 && p[5] == 1) {
+            h.first = p[4]; /* one more link: no id, one child */
+            r->p = p + 6;
+        } else {
+            h = next_header(r, s, end);
+        }
     }
     uint32_t links = end - depth; /* entries read below `slot` */
-    if (h.id > 0 && h.count == 0) {
-        s->slots[slot].id = static_cast<uint32_t>(h.id);
-        s->slots[slot].sub = POOL_SUB_TAIL;
-        s->slots[slot].total = 1;
+    if (h.ref != 0 && h.count == 0) {
+        pool_slot *e = &s->slots[slot];
+        e->ref = h.ref;
+        e->sub = POOL_SUB_TAIL;
+        e->total = 1;
         return;
     }
     /* Not held to POOL_SLOT_LIMIT: the chain's last string is recorded already,
@@ -260,26 +276,26 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
     s->slots[slot].sub = sub;
     for (uint32_t j = 0; j + 1 < links; j++) {
         pool_slot *e = &s->slots[sub + j];
+        *e = pool_slot{};
         e->first = static_cast<uint8_t>(r->prefix[depth + j + 1]);
         e->count = 1;
         e->sub = sub + j + 1;
     }
-    put_header(&s->slots[sub + links - 1], h);
-    visit(r, s, sub + links - 1, end);
+    s->slots[sub + links - 1] = slot_of(h);
+    if (h.count != 0)
+        visit(r, s, sub + links - 1, end);
 }
 
-/* Reads what lies below an entry whose header is in `slot` and whose string
-   is the first `depth` bytes of the prefix. */
+/* Reads what lies below an entry with children whose header is in `slot` and
+   whose string is the first `depth` bytes of the prefix. */
 void visit(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
     pool_slot *e = &s->slots[slot];
-    if (e->count == 0)
-        return;
     if (depth == POOL_MAX_STRING) {
         reader_fail(r);
         e->sub = POOL_SUB_FILLERS;
     } else if (!reader_more(r)) {
         e->sub = POOL_SUB_FILLERS;
-    } else if (e->id == 0 && e->count == 1) {
+    } else if (e->ref == 0 && e->count == 1) {
         read_chain(r, s, slot, depth);
     } else {
         read_children(r, s, slot, depth);
@@ -288,85 +304,139 @@ void visit(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
 
 void read_trie(pool_reader *r, string_pool *s) {
     add_slots(s, 1);
-    put_header(&s->slots[0], next_header(r, s, 0));
-    visit(r, s, 0, 0);
+    s->slots[0] = slot_of(next_header(r, s, 0));
+    if (s->slots[0].count != 0)
+        visit(r, s, 0, 0);
     while (r->top > 0) {
         read_frame *f = &r->stack[r->top - 1];
         const pool_slot *e = &s->slots[f->slot];
-        if (f->next == e->count) {
+        const pool_slot *children = s->slots + e->sub;
+        uint32_t i = f->next;
+        while (i < e->count && children[i].count == 0) /* leaves and fillers: nothing below */
+            i++;
+        if (i == e->count) {
             r->top--;
             continue;
         }
-        uint32_t child = e->sub + f->next;
+        f->next = i + 1;
         uint32_t depth = f->depth;
-        r->prefix[depth] = static_cast<char>(e->first + f->next);
-        f->next++;
-        visit(r, s, child, depth + 1);
+        set_byte(r, depth, static_cast<uint8_t>(e->first + i));
+        visit(r, s, e->sub + i, depth + 1);
     }
 }
 
 /* Every child lies after its parent, so one pass from the end sums the
-   subtrees bottom-up. */
+   subtrees bottom-up. Leaves and tails have their totals already. */
 void sum_totals(string_pool *s) {
     for (uint32_t i = s->nslots; i-- > 0;) {
         pool_slot *e = &s->slots[i];
-        if (e->sub == POOL_SUB_TAIL)
+        if (e->count == 0 || e->sub >= POOL_SUB_TAIL)
             continue;
-        uint32_t total = e->id != 0;
-        if (e->count > 0 && e->sub != POOL_SUB_FILLERS)
-            for (uint32_t c = 0; c < e->count; c++)
-                total += s->slots[e->sub + c].total;
+        uint32_t total = e->ref != 0;
+        const pool_slot *c = s->slots + e->sub;
+        for (uint32_t k = 0; k < e->count; k++)
+            total += c[k].total;
         e->total = total;
     }
 }
 
 /* Shrinks a block to n elements of `size` bytes; keeps it when that fails. */
-void *fit(void *p, uint32_t *cap, uint32_t n, size_t size) {
-    void *q = realloc(p, n * size);
+template <typename T> void fit(T **p, uint32_t *cap, uint32_t n) {
+    if (n == 0 || n == *cap)
+        return;
+    void *q = realloc(*p, n * sizeof(T));
     if (!q)
-        return p;
+        return;
+    *p = static_cast<T *>(q);
     *cap = n;
-    return q;
+}
+
+/* Reserves `n` elements for an empty array, when that much can be had. */
+template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n) {
+    if (n <= *cap)
+        return;
+    void *q = malloc(static_cast<size_t>(n) * sizeof(T));
+    if (!q)
+        return;
+    free(*p);
+    *p = static_cast<T *>(q);
+    *cap = static_cast<uint32_t>(n);
+}
+
+/* Sizes the arrays of an empty pool for a file of about `hint` bytes: a
+   header of 6 or 10 bytes per slot (fewer slots for tails), a string per
+   header with an id and texts of about half the file. Capped so that a lying
+   hint reserves a bounded amount of address space, untouched until used. */
+void reserve_for(pool_reader *r, string_pool *s, uint64_t hint) {
+    if (hint > POOL_HINT_LIMIT)
+        hint = POOL_HINT_LIMIT;
+    reserve(&s->slots, &s->slot_cap, hint / 8 + 1);
+    reserve(&s->strings, &s->string_cap, hint / 16 + 2);
+    reserve(&s->texts, &s->text_cap, hint / 2 + 1);
+    grow_seen(r, static_cast<size_t>(hint / 16 / 64 + 1));
+}
+
+/* Fills sindex from the strings read, in one pass. */
+void build_sindex(string_pool *s) {
+    if (s->count == 0)
+        return;
+    size_t cap = (static_cast<size_t>(s->count) + 1024) / 1024 * 1024;
+    s->sindex = static_cast<uint32_t *>(calloc(cap, sizeof *s->sindex));
+    KV_CHECK_ALLOC(s->sindex, "stringpool");
+    s->capacity = static_cast<int32_t>(cap);
+    for (uint32_t k = 1; k <= s->nstrings; k++)
+        s->sindex[s->strings[k].id] = s->strings[k].offset;
 }
 
 /* Adds the zero padding the search relies on and gives back unused room. */
 void finish(string_pool *s) {
     uint32_t padded = s->text_size + POOL_TEXT_PAD;
-    s->texts = static_cast<char *>(pool_grow(s->texts, &s->text_cap, padded, 1));
-    KV_CHECK_ALLOC(s->texts, "stringpool");
+    pool_room(&s->texts, &s->text_cap, padded);
     memset(s->texts + s->text_size, 0, POOL_TEXT_PAD);
-    s->texts = static_cast<char *>(fit(s->texts, &s->text_cap, padded, 1));
-    s->slots = static_cast<pool_slot *>(fit(s->slots, &s->slot_cap, s->nslots, sizeof(pool_slot)));
+    fit(&s->texts, &s->text_cap, padded);
+    fit(&s->slots, &s->slot_cap, s->nslots);
+    fit(&s->strings, &s->string_cap, s->nstrings + 1);
 }
 
 } // namespace
 
-int32_t pool_read(string_pool *s, gzFile in) {
+int32_t pool_read_sized(string_pool *s, gzFile in, uint64_t size_hint) {
     pool_reader r{};
     r.in = in;
-    r.buf = static_cast<uint8_t *>(malloc(POOL_READ_CHUNK));
+    r.buf = static_cast<uint8_t *>(malloc(size_t{HEADER_MAX} + POOL_READ_CHUNK + READ_PAD));
     KV_CHECK_ALLOC(r.buf, "stringpool");
+    r.p = r.end = r.buf + HEADER_MAX;
+    r.zero_at = NO_ZERO;
 
-    uint8_t magic[4];
-    read_bytes(&r, magic, 4);
-    if (memcmp(magic, "STRF", 4) != 0) {
+    fill(&r);
+    if (r.end - r.p < 4 || memcmp(r.p, "STRF", 4) != 0) {
         free(r.buf);
         return -2;
     }
+    r.p += 4;
     pool_empty(s);
+    reserve_for(&r, s, size_hint);
     r.prefix = static_cast<char *>(malloc(POOL_MAX_STRING));
     KV_CHECK_ALLOC(r.prefix, "stringpool");
     s->text_size = 1; /* offset 0: "no string" */
-    s->texts = static_cast<char *>(pool_grow(nullptr, &s->text_cap, 1, 1));
-    KV_CHECK_ALLOC(s->texts, "stringpool");
+    pool_room(&s->texts, &s->text_cap, 1);
     s->texts[0] = 0;
+    s->nstrings = 0;
+    pool_room(&s->strings, &s->string_cap, 1);
+    s->strings[0] = pool_string_info{};
 
     read_trie(&r, s);
     sum_totals(s);
+    build_sindex(s);
     finish(s);
 
+    free(r.seen);
     free(r.stack);
     free(r.prefix);
     free(r.buf);
     return r.failed ? -1 : 0;
+}
+
+int32_t pool_read(string_pool *s, gzFile in) {
+    return pool_read_sized(s, in, 0);
 }

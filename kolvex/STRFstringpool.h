@@ -43,6 +43,7 @@ enum : uint32_t {
     POOL_TEXT_LIMIT = 256u << 20,             /* bytes of all texts with their zeros */
     POOL_SLOT_LIMIT = 1u << 27,               /* trie slots (12 bytes each) */
     POOL_READ_CHUNK = 1u << 18,               /* bytes decompressed per gzread */
+    POOL_HINT_LIMIT = 256u << 20,             /* size hints above this reserve as much as this */
 };
 
 #endif

@@ -26,11 +26,31 @@ gzFile data_gzopen(const char *path) {
     return in;
 }
 
+/* Deflate expands a stream by at most about this factor. */
+enum { GZ_MAX_RATIO = 1032 };
+
+uint64_t data_size_hint(const char *path) {
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return 0;
+    unsigned char head[2] = {0, 0}, isize[4];
+    int64_t size = file_size(f);
+    uint64_t hint = size > 0 ? (uint64_t)size : 0;
+    if (file_read_at(f, 0, head, 2) == 2 && head[0] == 0x1F && head[1] == 0x8B &&
+        file_read_at(f, size - 4, isize, 4) == 4) {
+        uint64_t told = (uint32_t)le32(isize);
+        hint = told < hint * GZ_MAX_RATIO ? told : hint * GZ_MAX_RATIO;
+    }
+    fclose(f);
+    return hint;
+}
+
 int32_t data_read_pool(string_pool *s, const char *path) {
+    uint64_t hint = data_size_hint(path);
     gzFile in = data_gzopen(path);
     if (!in)
         return -1;
-    int32_t r = pool_read(s, in);
+    int32_t r = pool_read_sized(s, in, hint);
     gzclose(in);
     return r < 0 ? -1 : 0;
 }

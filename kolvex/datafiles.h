@@ -31,6 +31,13 @@ int32_t data_path(char *out, const char *format, ...) KV_PRINTF_FORMAT(2, 3);
    cannot be opened. The caller closes it with gzclose. */
 gzFile data_gzopen(const char *path);
 
+/* About how many bytes the gzip reader gives for the file at `path`: a gzip
+   file's own record of its size (the trailer's ISIZE, the size modulo 2^32),
+   held to what the compressed size can expand to, or a plain file's size.
+   Only a hint for sizing buffers: a damaged or multi-member file may tell
+   wrongly. 0 when the file cannot be read. */
+uint64_t data_size_hint(const char *path);
+
 /* Reads the string pool file at `path` into `s` (opened and closed here).
    Returns 0; -1 when the file is missing, its magic is wrong or a read
    failed (the pool then holds what pool_read left in it). */

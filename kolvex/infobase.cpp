@@ -11,6 +11,8 @@
 enum {
     RECORD_SIZE = 20,
     CHUNK_RECORDS = 1024, /* records per read */
+    DIGIT_BITS = 12,      /* of a number, sorted in one pass */
+    BUCKETS = 1 << DIGIT_BITS,
 };
 
 void infobase_init(info_base *ib) {
@@ -32,6 +34,27 @@ static void keep_records(info_base *ib, const unsigned char *chunk, int64_t reco
             continue;
         ib->norms[ib->count++] = {number, {le32(r + 4), le32(r + 8), le32(r + 12), le32(r + 16)}};
     }
+}
+
+/* Groups the records by number (0 to `highest`), each group in file order:
+   a least significant digit first radix sort, DIGIT_BITS bits a pass. */
+static void sort_by_number(info_base *ib, int32_t highest) {
+    info_record *spare = (info_record *)malloc((size_t)ib->count * sizeof *spare);
+    KV_CHECK_ALLOC(spare, "kolvex");
+    info_record *from = ib->norms, *to = spare;
+    for (int shift = 0; shift == 0 || (shift < 32 && (highest >> shift) > 0); shift += DIGIT_BITS) {
+        int32_t start[BUCKETS + 1] = {0};
+        for (int32_t i = 0; i < ib->count; i++)
+            start[((from[i].number >> shift) & (BUCKETS - 1)) + 1]++;
+        for (int32_t b = 0; b < BUCKETS; b++)
+            start[b + 1] += start[b];
+        for (int32_t i = 0; i < ib->count; i++)
+            to[start[(from[i].number >> shift) & (BUCKETS - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != ib->norms)
+        memcpy(ib->norms, from, (size_t)ib->count * sizeof *from);
+    free(spare);
 }
 
 void infobase_read(info_base *ib, const char *path, int32_t highest) {
@@ -58,12 +81,11 @@ void infobase_read(info_base *ib, const char *path, int32_t highest) {
         }
     }
     fclose(f);
-    /* Group by number; stable, so each group keeps file order. */
     const auto by_number = [](const info_record &a, const info_record &b) {
         return a.number < b.number;
     };
     if (!std::is_sorted(ib->norms, ib->norms + ib->count, by_number))
-        std::stable_sort(ib->norms, ib->norms + ib->count, by_number);
+        sort_by_number(ib, highest);
 }
 
 const info_record *info_first(const info_base *ib, int32_t id) {

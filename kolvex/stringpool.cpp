@@ -9,6 +9,7 @@
 #include "memcheck.h"
 #include "stringpoolInt.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdlib.h>
 #include <string.h>
@@ -37,6 +38,11 @@ pos_kind kind_of(const string_pool *s, uint32_t slot) {
     return s->slots[slot].sub == POOL_SUB_TAIL ? POS_CHAIN : POS_ENTRY;
 }
 
+/* The text of the string a slot refers to (a tail's: the chain end's). */
+const char *slot_text(const string_pool *s, const pool_slot *e) {
+    return s->texts + pool_ref(s, e->ref)->offset;
+}
+
 /* Moves one byte down; false when there is no child for byte b. */
 bool step(const string_pool *s, pool_pos *pos, uint8_t b) {
     if (pos->kind == POS_FILLER)
@@ -44,7 +50,7 @@ bool step(const string_pool *s, pool_pos *pos, uint8_t b) {
     const pool_slot *e = &s->slots[pos->slot];
     if (pos->kind == POS_CHAIN) {
         /* the entry at depth d has one child, the string's byte d (none at its end) */
-        if (static_cast<uint8_t>(pool_text(s, e->id)[pos->depth]) != b)
+        if (static_cast<uint8_t>(slot_text(s, e)[pos->depth]) != b)
             return false;
         pos->depth++;
         return true;
@@ -72,32 +78,50 @@ bool walk(const string_pool *s, const char *prefix, pool_pos *pos) {
     return true;
 }
 
-/* Id of the entry a walk ended at; 0 for none. */
-int32_t entry_id(const string_pool *s, const pool_pos &pos) {
+/* Reference of the string of the entry a walk ended at; 0 for none. */
+uint32_t entry_ref(const string_pool *s, const pool_pos &pos) {
     const pool_slot *e = &s->slots[pos.slot];
     switch (pos.kind) {
     case POS_ENTRY:
-        return static_cast<int32_t>(e->id);
+        return e->ref;
     case POS_CHAIN: /* only the chain's last entry has an id */
-        return pool_text(s, e->id)[pos.depth] == 0 ? static_cast<int32_t>(e->id) : 0;
+        return slot_text(s, e)[pos.depth] == 0 ? e->ref : 0;
     case POS_FILLER:
         break;
     }
     return 0;
 }
 
-bool tag_matches(const string_pool *s, int32_t id, int32_t mask) {
-    return mask == -1 || (s->tindex[id] & mask) != 0;
+bool tag_matches(int32_t tag, int32_t mask) {
+    return mask == -1 || (tag & mask) != 0;
 }
 
-/* Writes n bytes and a zero into out, cut to out_size bytes in all. */
-void write_out(char *out, int32_t out_size, const char *text, size_t n) {
+/* Writes n bytes of `a`, then m bytes of `b` and a zero into out, cut to
+   out_size bytes in all. */
+void write_out(char *out, int32_t out_size, const char *a, size_t n, const char *b = "",
+               size_t m = 0) {
     if (!out || out_size <= 0)
         return;
-    if (n > static_cast<size_t>(out_size) - 1)
-        n = static_cast<size_t>(out_size) - 1;
-    memcpy(out, text, n);
-    out[n] = 0;
+    size_t room = static_cast<size_t>(out_size) - 1;
+    if (n > room)
+        n = room;
+    if (m > room - n)
+        m = room - n;
+    if (n > 0)
+        memcpy(out, a, n);
+    if (m > 0)
+        memcpy(out + n, b, m);
+    out[n + m] = 0;
+}
+
+/* The string whose text holds arena offset `off`: the last one starting at
+   or before it, looked for among the references from `from` on. */
+uint32_t ref_at(const string_pool *s, uint32_t off, uint32_t from) {
+    const pool_string_info *begin = s->strings + from;
+    const pool_string_info *end = s->strings + s->nstrings + 1;
+    const pool_string_info *after = std::upper_bound(
+        begin, end, off, [](uint32_t o, const pool_string_info &i) { return o < i.offset; });
+    return static_cast<uint32_t>(after - s->strings) - 1;
 }
 
 } // namespace
@@ -127,8 +151,8 @@ string_pool *pool_new(void) {
 void pool_empty(string_pool *s) {
     free(s->slots);
     free(s->texts);
+    free(s->strings);
     free(s->sindex);
-    free(s->tindex);
     uint32_t generation = s->generation + 1;
     *s = string_pool{};
     s->generation = generation;
@@ -156,7 +180,7 @@ const char *pool_string(const string_pool *s, int32_t id) {
 int32_t pool_tag(const string_pool *s, int32_t id) {
     if (id <= 0 || id > s->count || s->sindex[id] == 0)
         return 0;
-    return s->tindex[id];
+    return pool_ref(s, ref_at(s, s->sindex[id], 1))->tag;
 }
 
 int32_t pool_prefix_count(const string_pool *s, const char *prefix) {
@@ -169,12 +193,19 @@ int32_t pool_prefix_count(const string_pool *s, const char *prefix) {
 }
 
 /*
- * Prefix iterator: a pre-order walk of the prefix entry's subtree. `path`
- * holds the slots from the level below the prefix entry down to the current
- * entry, `rest` the bytes they add to the prefix. A tail is one step: the
- * entries of its chain carry no id, so the walk goes straight to its end.
- * When the prefix ends inside a tail, the subtree is that chain alone.
+ * Prefix iterator: a pre-order walk of the prefix entry's subtree, forward
+ * through the slots. `path` holds, from the level below the prefix entry down
+ * to the current entry, each level's slot and the end of its siblings; `rest`
+ * the bytes they add to the prefix. A sibling's byte is one more than the
+ * previous sibling's. A tail is one step: the entries of its chain carry no
+ * id, so the walk goes straight to its end. When the prefix ends inside a
+ * tail, the subtree is that chain alone.
  */
+struct iter_level {
+    uint32_t slot;
+    uint32_t end; /* slot after the last sibling */
+};
+
 struct prefix_iterator {
     const string_pool *pool;
     uint32_t generation; /* the pool's when opened; the iteration ends if it changes */
@@ -182,55 +213,36 @@ struct prefix_iterator {
     pool_pos start;      /* the prefix's entry */
     bool begun;          /* the prefix entry itself has been considered */
     bool finished;
-    uint32_t *path;
-    uint32_t levels; /* slots on path; 0 while at the prefix entry */
-    uint32_t path_cap;
+    iter_level *path;
     char *rest;
-    uint32_t rest_len;
+    uint32_t levels; /* entries on path; 0 while at the prefix entry */
+    uint32_t path_cap;
     uint32_t rest_cap;
 };
 
 namespace {
 
-/* Sets rest to its first `at` bytes followed by n bytes of `bytes`. */
-void rest_put(prefix_iterator *ss, uint32_t at, const char *bytes, size_t n) {
-    ss->rest = static_cast<char *>(pool_grow(ss->rest, &ss->rest_cap, at + n, 1));
-    KV_CHECK_ALLOC(ss->rest, "stringpool");
-    memcpy(ss->rest + at, bytes, n);
-    ss->rest_len = at + static_cast<uint32_t>(n);
-}
-
-/* Makes `slot` (byte ch) the current entry, at path level `level`. */
-void enter(prefix_iterator *ss, uint32_t level, uint32_t slot, uint8_t ch) {
-    const string_pool *s = ss->pool;
-    ss->path =
-        static_cast<uint32_t *>(pool_grow(ss->path, &ss->path_cap, level + 1, sizeof(uint32_t)));
-    KV_CHECK_ALLOC(ss->path, "stringpool");
-    ss->path[level] = slot;
-    ss->levels = level + 1;
-    char c = static_cast<char>(ch);
-    rest_put(ss, level, &c, 1);
-    if (s->slots[slot].sub == POOL_SUB_TAIL) {
-        const char *tail = pool_text(s, s->slots[slot].id) + ss->start.depth + level + 1;
-        rest_put(ss, level + 1, tail, strlen(tail));
-    }
+/* Goes down to the first child of `e`, which has children. */
+void descend(prefix_iterator *ss, const pool_slot *e) {
+    uint32_t level = ss->levels++;
+    pool_room(&ss->path, &ss->path_cap, ss->levels);
+    pool_room(&ss->rest, &ss->rest_cap, ss->levels);
+    ss->path[level] = iter_level{e->sub, e->sub + e->count};
+    ss->rest[level] = static_cast<char>(e->first);
 }
 
 /* Next entry in pre-order below an explicit prefix entry; false at the end. */
 bool advance_entry(prefix_iterator *ss) {
-    const string_pool *s = ss->pool;
-    const pool_slot *e = &s->slots[ss->levels ? ss->path[ss->levels - 1] : ss->start.slot];
-    if (e->count > 0 && e->sub != POOL_SUB_TAIL && e->sub != POOL_SUB_FILLERS) {
-        enter(ss, ss->levels, e->sub, e->first);
+    const pool_slot *slots = ss->pool->slots;
+    const pool_slot *e = &slots[ss->levels ? ss->path[ss->levels - 1].slot : ss->start.slot];
+    if (e->count > 0 && e->sub < POOL_SUB_TAIL) {
+        descend(ss, e);
         return true;
     }
     while (ss->levels > 0) {
-        uint32_t child = ss->path[ss->levels - 1];
-        const pool_slot *parent =
-            &s->slots[ss->levels > 1 ? ss->path[ss->levels - 2] : ss->start.slot];
-        uint32_t i = child + 1 - parent->sub;
-        if (i < parent->count) {
-            enter(ss, ss->levels - 1, child + 1, static_cast<uint8_t>(parent->first + i));
+        iter_level *l = &ss->path[ss->levels - 1];
+        if (++l->slot < l->end) {
+            ss->rest[ss->levels - 1]++;
             return true;
         }
         ss->levels--;
@@ -238,18 +250,22 @@ bool advance_entry(prefix_iterator *ss) {
     return false;
 }
 
+/* Reference of the current entry's string; 0 for none. */
+uint32_t current_ref(const prefix_iterator *ss) {
+    if (ss->levels == 0)
+        return entry_ref(ss->pool, ss->start);
+    if (ss->start.kind == POS_CHAIN) /* advanced to the chain's end */
+        return ss->pool->slots[ss->start.slot].ref;
+    return ss->pool->slots[ss->path[ss->levels - 1].slot].ref;
+}
+
 /* The prefix ends inside a chain: its one further entry with an id is the
    chain's end. */
 bool advance_chain(prefix_iterator *ss) {
     if (ss->levels > 0)
         return false;
-    const char *tail = pool_text(ss->pool, ss->pool->slots[ss->start.slot].id) + ss->start.depth;
-    size_t n = strlen(tail);
-    if (n == 0)
-        return false;
-    rest_put(ss, 0, tail, n);
     ss->levels = 1;
-    return true;
+    return slot_text(ss->pool, &ss->pool->slots[ss->start.slot])[ss->start.depth] != 0;
 }
 
 bool advance(prefix_iterator *ss) {
@@ -264,18 +280,19 @@ bool advance(prefix_iterator *ss) {
     return false;
 }
 
-/* Id of the current entry; 0 for none. */
-int32_t current_id(const prefix_iterator *ss) {
+/* Writes the current entry's string after the prefix into out. */
+void write_rest(const prefix_iterator *ss, uint32_t ref, char *out, int32_t out_size) {
     const string_pool *s = ss->pool;
-    if (ss->levels == 0)
-        return entry_id(s, ss->start);
-    if (ss->start.kind == POS_CHAIN) /* advanced to the chain's end */
-        return static_cast<int32_t>(s->slots[ss->start.slot].id);
-    return static_cast<int32_t>(s->slots[ss->path[ss->levels - 1]].id);
-}
-
-bool wanted(const prefix_iterator *ss, int32_t id) {
-    return id != 0 && tag_matches(ss->pool, id, ss->mask);
+    const char *text = s->texts + pool_ref(s, ref)->offset;
+    if (ss->start.kind == POS_CHAIN) {
+        const char *tail = text + ss->start.depth;
+        write_out(out, out_size, tail, ss->levels ? strlen(tail) : 0);
+        return;
+    }
+    const char *tail = "";
+    if (ss->levels > 0 && s->slots[ss->path[ss->levels - 1].slot].sub == POOL_SUB_TAIL)
+        tail = text + ss->start.depth + ss->levels;
+    write_out(out, out_size, ss->rest, ss->levels, tail, strlen(tail));
 }
 
 } // namespace
@@ -296,19 +313,16 @@ prefix_iterator *pool_iter_open(const string_pool *s, const char *prefix, int32_
 int32_t pool_iter_next(prefix_iterator *ss, char *out, int32_t out_size) {
     if (!ss || ss->finished || ss->generation != ss->pool->generation)
         return 0;
-    if (!ss->begun) {
-        ss->begun = true;
-        int32_t id = current_id(ss);
-        if (wanted(ss, id)) {
-            write_out(out, out_size, "", 0);
-            return id;
-        }
-    }
-    while (advance(ss)) {
-        int32_t id = current_id(ss);
-        if (wanted(ss, id)) {
-            write_out(out, out_size, ss->rest, ss->rest_len);
-            return id;
+    bool more = ss->begun ? advance(ss) : true;
+    ss->begun = true;
+    for (; more; more = advance(ss)) {
+        uint32_t ref = current_ref(ss);
+        if (ref == 0)
+            continue;
+        const pool_string_info *info = pool_ref(ss->pool, ref);
+        if (tag_matches(info->tag, ss->mask)) {
+            write_rest(ss, ref, out, out_size);
+            return info->id;
         }
     }
     ss->finished = true;
@@ -419,29 +433,25 @@ const char *find_match(const substring_search *ss, const char *from, const char 
     return nullptr;
 }
 
-/* Id of the text that holds position `at` of the arena: the trie entry
-   whose string is that text. */
-int32_t id_of_text(const string_pool *s, const char *at) {
-    const char *text = at;
-    while (text[-1] != 0) /* offset 0 of the arena is a zero byte */
-        text--;
-    pool_pos pos;
-    return walk(s, text, &pos) ? entry_id(s, pos) : 0;
-}
-
+/* Marks the ids of the texts that contain the pattern: each match maps to
+   its string through the text offsets, and the scan resumes at the next
+   text. */
 void scan_texts(substring_search *ss) {
     const string_pool *s = ss->pool;
     size_t words = static_cast<size_t>(s->count) / 64 + 1;
     ss->found = static_cast<uint64_t *>(calloc(words, sizeof(uint64_t)));
     KV_CHECK_ALLOC(ss->found, "stringpool");
     const char *end = s->texts + s->text_size;
-    for (const char *p = s->texts; (p = find_match(ss, p, end)) != nullptr; p += strlen(p) + 1) {
-        int32_t id = id_of_text(s, p);
-        if (id > 0 && tag_matches(s, id, ss->mask)) {
-            ss->found[id / 64] |= uint64_t{1} << (id % 64);
-            if (id > ss->last)
-                ss->last = id;
+    uint32_t ref = 1;
+    for (const char *p = s->texts; (p = find_match(ss, p, end)) != nullptr;) {
+        ref = ref_at(s, static_cast<uint32_t>(p - s->texts), ref);
+        const pool_string_info *info = pool_ref(s, ref);
+        if (tag_matches(info->tag, ss->mask)) {
+            ss->found[info->id / 64] |= uint64_t{1} << (info->id % 64);
+            if (info->id > ss->last)
+                ss->last = info->id;
         }
+        p = ref < s->nstrings ? s->texts + pool_ref(s, ref + 1)->offset : end;
     }
 }
 

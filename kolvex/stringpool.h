@@ -30,6 +30,11 @@ void pool_empty(string_pool *s);
    describe; -2 if the magic is not "STRF" (the pool then keeps its content). */
 int32_t pool_read(string_pool *s, gzFile in);
 
+/* pool_read for a stream expected to hold about `size_hint` bytes once
+   decompressed (0 when unknown): the pool's arrays are reserved for that much
+   up front. A wrong hint costs time or address space, never a wrong pool. */
+int32_t pool_read_sized(string_pool *s, gzFile in, uint64_t size_hint);
+
 /* Highest id read; 0 for an empty pool. */
 int32_t pool_count(const string_pool *s);
 
