@@ -2,6 +2,7 @@
 
 #include "skAlign.h"
 
+#include <QPalette>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
@@ -30,6 +31,14 @@ void ToggleVisibleKeepingPlace(QWidget *control, int &savedLeft, int &savedTop) 
     if (!control->isHidden()) {
         SetControlBounds(control, QRect(QPoint(savedLeft, savedTop), control->size()));
     }
+}
+
+void SetSurfaceColor(QWidget *control, const QColor &color) {
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, color);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+    control->update();
 }
 
 void ToggleVisiblePlain(QWidget *control) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QColor;
 class QWidget;
 
 // The action template of a described control ("action" key). The interpreter
@@ -24,6 +25,9 @@ QString ThemeObject(const QWidget *control);
 // Flips the control's own visibility. Hiding remembers its place in
 // savedLeft and savedTop; showing moves it back there.
 void ToggleVisibleKeepingPlace(QWidget *control, int &savedLeft, int &savedTop);
+
+// Fills the control's background with the colour.
+void SetSurfaceColor(QWidget *control, const QColor &color);
 
 // Flips the control's own visibility, nothing else.
 void ToggleVisiblePlain(QWidget *control);

@@ -1,5 +1,6 @@
 #include "skLabel.h"
 
+#include "skAlign.h"
 #include "uUtils.h"
 
 #include <QApplication>
@@ -19,9 +20,18 @@ void TSkLabel::SetCutLength(bool value) {
     FitCaption();
 }
 
+void TSkLabel::SetAutoSize(bool value) {
+    autoSize = value;
+    FitCaption();
+}
+
 void TSkLabel::FitCaption() {
     if (fullCaption.isEmpty() || !cutLength) {
         setText(fullCaption);
+        if (autoSize) {
+            const QSize fitted = wordWrap() ? QSize(width(), heightForWidth(width())) : sizeHint();
+            SetControlBounds(this, QRect(pos(), fitted));
+        }
         return;
     }
     const QFontMetrics metrics(font());

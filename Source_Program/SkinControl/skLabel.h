@@ -17,6 +17,10 @@ public:
 
     void SetFullCaption(const QString &text);
     void SetCutLength(bool value);
+    bool AutoSize() const { return autoSize; }
+    // The label takes the size of its caption (its height only, when the
+    // caption wraps); not while captions are cut to the label's width.
+    void SetAutoSize(bool value);
     // Shows FullCaption, cut to the label's width when CutLength is set. When
     // even "..." alone is wider than the label the shown caption stays as it is.
     void FitCaption();
@@ -30,4 +34,5 @@ protected:
 private:
     QString fullCaption;
     bool cutLength = false;
+    bool autoSize = false;
 };

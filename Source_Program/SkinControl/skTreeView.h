@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skSpeedButton.h"
 #include "skTreeBase.h"
 
 #include <QColor>
@@ -13,7 +14,6 @@
 #include <optional>
 
 class QStyleOptionViewItem;
-class TSkSpeedButton;
 
 // The "tree" control: a tree file's nodes with data texts and icons, a
 // history of the nodes visited with back and forward, linked next and

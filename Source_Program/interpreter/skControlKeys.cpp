@@ -1,89 +1,196 @@
 #include "skControlKeys.h"
 
-#include "skControl.h"
+#include "skButton.h"
+#include "skCheckBox.h"
+#include "skEditBox.h"
 #include "skLabel.h"
+#include "skListKeys.h"
+#include "skPanel.h"
+#include "skParPanel.h"
+#include "skPopMenu.h"
+#include "skRButton.h"
+#include "skScrollBox.h"
+#include "skSharedKeys.h"
 #include "skSpeedButton.h"
+#include "skSpinEdit.h"
+#include "skTreeView.h"
 #include "skUseStract.h"
 #include "skUtils.h"
-#include "skValues.h"
-
-#include <QAbstractButton>
+#include "uUtils.h"
 
 namespace {
 
-QWidget *Widget(const RKeyTarget &target) {
-    return static_cast<QWidget *>(target.object);
+template <class T> T *As(const RKeyTarget &target) {
+    return static_cast<T *>(target.object);
 }
 
-// ---- keys several types share ----
+// ---- buttons ----
 
-void KeyAction(const RKeyTarget &target, const QString &value) {
-    if (auto *control = dynamic_cast<TSkControl *>(target.object)) {
-        control->ActionText = value;
+void KeyButtonTextAlign(const RKeyTarget &target, const QString &value) {
+    As<TSkButton>(target)->SetTextAlign(ParseTextAlign(value));
+}
+
+void KeyButtonWordWrap(const RKeyTarget &target, const QString &value) {
+    As<TSkButton>(target)->SetWordWrap(TextToBool(value, false));
+}
+
+// A transparent control lets its parent show around what it draws; an opaque
+// one fills its rectangle first.
+void KeyTransparent(const RKeyTarget &target, const QString &value) {
+    KeyWidget(target)->setAutoFillBackground(!TextToBool(value, true));
+}
+
+void KeyGlyph(const RKeyTarget &target, const QString &value) {
+    As<TSkSpeedButton>(target)->LoadGlyph(value);
+}
+
+void KeyHintDown(const RKeyTarget &target, const QString &value) {
+    As<TSkSpeedButton>(target)->HintDown = value;
+}
+
+void KeyHintUp(const RKeyTarget &target, const QString &value) {
+    As<TSkSpeedButton>(target)->HintUp = value;
+}
+
+void KeyGroup(const RKeyTarget &target, const QString &value) {
+    As<TSkSpeedButton>(target)->GroupIndex = StrToInt(value);
+}
+
+void KeyNextTree(const RKeyTarget &target, const QString &value) {
+    if (TSkTree *tree = target.stract.GetTree(value)) {
+        tree->SetNextButton(As<TSkSpeedButton>(target));
     }
 }
 
-// The place is computed again with the sizes the common keys have set.
-void KeyAnchor(const RKeyTarget &target, const QString &value) {
-    ApplyAnchorText(Widget(target), value);
-}
-
-void KeyHint(const RKeyTarget &target, const QString &value) {
-    Widget(target)->setToolTip(value);
-}
-
-void KeyFont(const RKeyTarget &target, const QString &value) {
-    ApplyFontText(Widget(target), value);
-}
-
-void KeyCaption(const RKeyTarget &target, const QString &value) {
-    if (auto *label = qobject_cast<TSkLabel *>(target.object)) {
-        label->SetFullCaption(value);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(target.object)) {
-        button->setText(value);
-        if (auto *speed = qobject_cast<TSkSpeedButton *>(button);
-            speed && !speed->icon().isNull()) {
-            speed->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        }
+void KeyPrevTree(const RKeyTarget &target, const QString &value) {
+    if (TSkTree *tree = target.stract.GetTree(value)) {
+        tree->SetPrevButton(As<TSkSpeedButton>(target));
     }
 }
 
-// Field 1: the control's theme object.
-void KeySkin(const RKeyTarget &target, const QString &value) {
-    const QString theme = GetStarField(value, 1);
-    if (!theme.isEmpty()) {
-        SetThemeObject(Widget(target), theme);
+void KeyDown(const RKeyTarget &target, const QString &value) {
+    auto *button = As<TSkSpeedButton>(target);
+    button->Pressed = TextToBool(value, false);
+    button->SetDown(button->Pressed);
+}
+
+void KeyDropMenu(const RKeyTarget &target, const QString &value) {
+    if (TSkPopMenu *menu = target.stract.GetPopMenu(value)) {
+        As<TSkSpeedButton>(target)->SetDropMenu(menu);
     }
 }
 
-// Field 1 as KeySkin; field 2 a skin file, linked to the control only when this
-// key registers it first.
-void KeySkinWithFile(const RKeyTarget &target, const QString &value) {
-    KeySkin(target, value);
-    const QString file = GetStarField(value, 2);
-    if (target.stract.Skins().AddSkin(file)) {
-        target.stract.Skins().FindSkin(file)->LinkTo(Widget(target));
+// ---- panels and boxes ----
+
+void KeyVisibleEx(const RKeyTarget &target, const QString &value) {
+    if (TextToBool(value, true)) {
+        As<TSkPanelBase>(target)->ToggleVisible();
     }
 }
+
+void KeyPanelColor(const RKeyTarget &target, const QString &value) {
+    SetSurfaceColor(KeyWidget(target), ParseColor(value));
+}
+
+void KeyScrollColor(const RKeyTarget &target, const QString &value) {
+    auto *box = As<TSkScrollBox>(target);
+    const QColor color = ParseColor(value);
+    SetSurfaceColor(box->viewport(), color);
+    SetSurfaceColor(box->Content(), color);
+}
+
+// ---- labels ----
+
+void KeyUrl(const RKeyTarget &target, const QString &value) {
+    As<TSkLabel>(target)->SetUrlStyle(TextToBool(value, false));
+}
+
+void KeyCutLength(const RKeyTarget &target, const QString &value) {
+    As<TSkLabel>(target)->SetCutLength(TextToBool(value, false));
+}
+
+void KeyLabelTextAlign(const RKeyTarget &target, const QString &value) {
+    auto *label = As<TSkLabel>(target);
+    label->setAlignment((label->alignment() & Qt::AlignVertical_Mask) | ParseTextAlign(value));
+}
+
+void KeyLabelWordWrap(const RKeyTarget &target, const QString &value) {
+    As<TSkLabel>(target)->setWordWrap(TextToBool(value, false));
+}
+
+void KeyAutoSize(const RKeyTarget &target, const QString &value) {
+    As<TSkLabel>(target)->SetAutoSize(TextToBool(value, false));
+}
+
+// ---- edit boxes, check boxes, spin edits ----
+
+void KeyOnlyNumber(const RKeyTarget &target, const QString &value) {
+    As<TSkEditBox>(target)->SetOnlyNumber(TextToBool(value, false));
+}
+
+void KeyMinLink(const RKeyTarget &target, const QString &value) {
+    As<TSkEditBox>(target)->SetMinLink(target.stract.GetEditBox(value));
+}
+
+void KeyCheck(const RKeyTarget &target, const QString &value) {
+    As<QAbstractButton>(target)->setChecked(TextToBool(value, false));
+}
+
+void KeyEnableControl(const RKeyTarget &target, const QString &value) {
+    As<TSkCheckBox>(target)->SetEnableControls(value);
+}
+
+void KeySpinMax(const RKeyTarget &target, const QString &value) {
+    As<TSkSpinEdit>(target)->SetSpinMax(StrToInt(value));
+}
+
+void KeySpinMin(const RKeyTarget &target, const QString &value) {
+    As<TSkSpinEdit>(target)->SetSpinMin(StrToInt(value));
+}
+
+// ---- the tables ----
 
 const TKeyTable kButton = {
-    {QStringLiteral("anchor"), KeyAnchor},   {QStringLiteral("action"), KeyAction},
-    {QStringLiteral("hint"), KeyHint},       {QStringLiteral("font"), KeyFont},
-    {QStringLiteral("caption"), KeyCaption}, {QStringLiteral("skin"), KeySkinWithFile},
-};
-const TKeyTable kSpeedButton = {
-    {QStringLiteral("anchor"), KeyAnchor},   {QStringLiteral("action"), KeyAction},
-    {QStringLiteral("hint"), KeyHint},       {QStringLiteral("font"), KeyFont},
-    {QStringLiteral("caption"), KeyCaption}, {QStringLiteral("skin"), KeySkin},
-};
-const TKeyTable kPanel = {
+    {QStringLiteral("text_align"), KeyButtonTextAlign},
+    {QStringLiteral("transparent"), KeyTransparent},
+    {QStringLiteral("word_wrap"), KeyButtonWordWrap},
     {QStringLiteral("anchor"), KeyAnchor},
     {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("hint"), KeyHint},
+    {QStringLiteral("font"), KeyFont},
+    {QStringLiteral("caption"), KeyCaption},
+    {QStringLiteral("skin"), KeySkinWithFile},
+};
+const TKeyTable kSpeedButton = {
+    {QStringLiteral("bmp"), KeyGlyph},
+    {QStringLiteral("transparent"), KeyTransparent},
+    {QStringLiteral("hint_down"), KeyHintDown},
+    {QStringLiteral("hint_up"), KeyHintUp},
+    {QStringLiteral("anchor"), KeyAnchor},
+    {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("hint"), KeyHint},
+    {QStringLiteral("font"), KeyFont},
+    {QStringLiteral("caption"), KeyCaption},
+    {QStringLiteral("group"), KeyGroup},
+    {QStringLiteral("but_next_tree"), KeyNextTree},
+    {QStringLiteral("but_prev_tree"), KeyPrevTree},
+    {QStringLiteral("down"), KeyDown},
+    {QStringLiteral("menu"), KeyDropMenu},
+    {QStringLiteral("skin"), KeySkin},
+};
+const TKeyTable kPanel = {
+    {QStringLiteral("visible_ex"), KeyVisibleEx},
+    {QStringLiteral("anchor"), KeyAnchor},
+    {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("min_width"), KeyMinWidth},
+    {QStringLiteral("max_width"), KeyMaxWidth},
+    {QStringLiteral("min_height"), KeyMinHeight},
     {QStringLiteral("skin"), KeySkin},
 };
 const TKeyTable kParentPanel = {
-    {QStringLiteral("anchor"), KeyAnchor},
-    {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("anchor"), KeyAnchor},      {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("min_width"), KeyMinWidth}, {QStringLiteral("min_height"), KeyMinHeight},
+    {QStringLiteral("max_width"), KeyMaxWidth}, {QStringLiteral("color"), KeyPanelColor},
 };
 const TKeyTable kSplit = {
     {QStringLiteral("action"), KeyAction},
@@ -96,33 +203,46 @@ const TKeyTable kTrackBar = {
     {QStringLiteral("skin"), KeySkin},
 };
 const TKeyTable kLabel = {
-    {QStringLiteral("anchor"), KeyAnchor},   {QStringLiteral("action"), KeyAction},
-    {QStringLiteral("hint"), KeyHint},       {QStringLiteral("font"), KeyFont},
-    {QStringLiteral("caption"), KeyCaption}, {QStringLiteral("skin"), KeySkin},
+    {QStringLiteral("url"), KeyUrl},
+    {QStringLiteral("anchor"), KeyAnchor},
+    {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("hint"), KeyHint},
+    {QStringLiteral("font"), KeyFont},
+    {QStringLiteral("cut_length"), KeyCutLength},
+    {QStringLiteral("caption"), KeyCaption},
+    {QStringLiteral("text_align"), KeyLabelTextAlign},
+    {QStringLiteral("word_wrap"), KeyLabelWordWrap},
+    {QStringLiteral("auto_size"), KeyAutoSize},
+    {QStringLiteral("skin"), KeySkin},
 };
 const TKeyTable kEditBox = {
-    {QStringLiteral("anchor"), KeyAnchor},
-    {QStringLiteral("action"), KeyAction},
-    {QStringLiteral("hint"), KeyHint},
+    {QStringLiteral("anchor"), KeyAnchor},    {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("hint"), KeyHint},        {QStringLiteral("only_number"), KeyOnlyNumber},
+    {QStringLiteral("min_link"), KeyMinLink},
 };
-const TKeyTable kCheckButton = {
-    {QStringLiteral("anchor"), KeyAnchor},
-    {QStringLiteral("action"), KeyAction},
-    {QStringLiteral("hint"), KeyHint},
-    {QStringLiteral("caption"), KeyCaption},
+const TKeyTable kCheckBox = {
+    {QStringLiteral("anchor"), KeyAnchor}, {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("hint"), KeyHint},     {QStringLiteral("caption"), KeyCaption},
+    {QStringLiteral("check"), KeyCheck},   {QStringLiteral("enable_control"), KeyEnableControl},
+};
+const TKeyTable kRadioButton = {
+    {QStringLiteral("anchor"), KeyAnchor}, {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("hint"), KeyHint},     {QStringLiteral("caption"), KeyCaption},
+    {QStringLiteral("check"), KeyCheck},
 };
 const TKeyTable kProgressBar = {
     {QStringLiteral("anchor"), KeyAnchor},
     {QStringLiteral("hint"), KeyHint},
 };
 const TKeyTable kScrollBox = {
+    {QStringLiteral("color"), KeyScrollColor},
     {QStringLiteral("anchor"), KeyAnchor},
     {QStringLiteral("skin"), KeySkin},
 };
 const TKeyTable kSpinEdit = {
-    {QStringLiteral("anchor"), KeyAnchor},
-    {QStringLiteral("hint"), KeyHint},
-    {QStringLiteral("action"), KeyAction},
+    {QStringLiteral("anchor"), KeyAnchor}, {QStringLiteral("hint"), KeyHint},
+    {QStringLiteral("action"), KeyAction}, {QStringLiteral("max"), KeySpinMax},
+    {QStringLiteral("min"), KeySpinMin},
 };
 const TKeyTable kPic = {
     {QStringLiteral("anchor"), KeyAnchor},
@@ -130,25 +250,32 @@ const TKeyTable kPic = {
 };
 
 // One row per control type; each later type adds its row.
-const QHash<QString, const TKeyTable *> kTables = {
-    {QStringLiteral("button"), &kButton},
-    {QStringLiteral("sp_button"), &kSpeedButton},
-    {QStringLiteral("panel"), &kPanel},
-    {QStringLiteral("parent_panel"), &kParentPanel},
-    {QStringLiteral("split"), &kSplit},
-    {QStringLiteral("track_bar"), &kTrackBar},
-    {QStringLiteral("label"), &kLabel},
-    {QStringLiteral("edit_box"), &kEditBox},
-    {QStringLiteral("check_box"), &kCheckButton},
-    {QStringLiteral("r_button"), &kCheckButton},
-    {QStringLiteral("progress_bar"), &kProgressBar},
-    {QStringLiteral("scroll_box"), &kScrollBox},
-    {QStringLiteral("spin_edit"), &kSpinEdit},
-    {QStringLiteral("pic"), &kPic},
-};
+const QHash<QString, const TKeyTable *> &Tables() {
+    static const QHash<QString, const TKeyTable *> tables = {
+        {QStringLiteral("button"), &kButton},
+        {QStringLiteral("sp_button"), &kSpeedButton},
+        {QStringLiteral("panel"), &kPanel},
+        {QStringLiteral("parent_panel"), &kParentPanel},
+        {QStringLiteral("split"), &kSplit},
+        {QStringLiteral("track_bar"), &kTrackBar},
+        {QStringLiteral("label"), &kLabel},
+        {QStringLiteral("edit_box"), &kEditBox},
+        {QStringLiteral("check_box"), &kCheckBox},
+        {QStringLiteral("r_button"), &kRadioButton},
+        {QStringLiteral("progress_bar"), &kProgressBar},
+        {QStringLiteral("scroll_box"), &kScrollBox},
+        {QStringLiteral("spin_edit"), &kSpinEdit},
+        {QStringLiteral("pic"), &kPic},
+        {QStringLiteral("tree"), &TreeKeys()},
+        {QStringLiteral("tree_ex"), &TreeExKeys()},
+        {QStringLiteral("combo_box"), &ComboBoxKeys()},
+        {QStringLiteral("list_box"), &ListBoxKeys()},
+    };
+    return tables;
+}
 
 } // namespace
 
 const TKeyTable *ControlKeyTable(const QString &type) {
-    return kTables.value(type, nullptr);
+    return Tables().value(type, nullptr);
 }

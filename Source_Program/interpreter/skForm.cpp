@@ -218,6 +218,10 @@ void TSkForm::RestartProgram() {
     QCoreApplication::exit(0);
 }
 
+void TSkForm::EndProgram() {
+    QCoreApplication::exit(0);
+}
+
 void TSkForm::EditDescription() {
     const QString file = ExpandExePath(StructFile);
     if (FileExists(file)) {

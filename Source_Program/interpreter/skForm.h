@@ -72,6 +72,9 @@ public:
     // Starts dragging the window when it is not maximized, Moving is set and
     // the left button is pressed.
     void StartDrag(Qt::MouseButton button, const QPoint &globalPos);
+    // Ends the program: every event loop returns, so the windows are
+    // destroyed in order ("form_close" without a modal result).
+    virtual void EndProgram();
 
 protected:
     void showEvent(QShowEvent *event) override;

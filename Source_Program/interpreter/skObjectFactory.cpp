@@ -2,8 +2,10 @@
 
 #include "skButton.h"
 #include "skCheckBox.h"
+#include "skComboBox.h"
 #include "skEditBox.h"
 #include "skLabel.h"
+#include "skListBox.h"
 #include "skPanel.h"
 #include "skParPanel.h"
 #include "skPic.h"
@@ -14,6 +16,8 @@
 #include "skSpinEdit.h"
 #include "skSplitter.h"
 #include "skTrackBar.h"
+#include "skTreeView.h"
+#include "skTreeViewEx.h"
 #include "skUseStract.h"
 
 namespace {
@@ -38,17 +42,20 @@ QWidget *ScrollContent(QWidget *control) {
     return static_cast<TSkScrollBox *>(control)->Content();
 }
 
-template <class T, class Signal> void Wire(QWidget *control, TSkStract &stract, Signal signal) {
+// The control's user event runs ObjectClick of the control.
+template <class T, auto Signal> void WireClick(QWidget *control, TSkStract &stract) {
     auto *typed = static_cast<T *>(control);
-    QObject::connect(typed, signal, &stract, [&stract, typed] { stract.ObjectClick(typed); });
+    QObject::connect(typed, Signal, &stract, [&stract, typed] { stract.ObjectClick(typed); });
 }
 
-template <class T> void WireClick(QWidget *control, TSkStract &stract) {
-    Wire<T>(control, stract, &T::clicked);
-}
-
-template <class T> void WireDoubleClick(QWidget *control, TSkStract &stract) {
-    Wire<T>(control, stract, &T::DoubleClicked);
+void WireTreeEx(QWidget *control, TSkStract &stract) {
+    auto *tree = static_cast<TSkTreeEx *>(control);
+    WireClick<TSkTreeEx, &TSkTreeEx::Clicked>(tree, stract);
+    QObject::connect(
+        tree, &TSkTreeEx::ItemSelected, &stract,
+        [&stract](TSkTreeEx *from, QTreeWidgetItem *item) { stract.ObjectSelect(from, item); });
+    QObject::connect(tree, &TSkTreeEx::KeyDown, &stract,
+                     [&stract](TSkTreeEx *from, int key) { stract.ObjectKey(from, key); });
 }
 
 void WireKeyUp(QWidget *control, TSkStract &stract) {
@@ -63,6 +70,13 @@ void WireSpinChange(QWidget *control, TSkStract &stract) {
     };
 }
 
+// A combo box starts with an empty text.
+QWidget *EmptyComboBox(QWidget *parent, const QString &) {
+    auto *box = new TSkComboBox(parent);
+    box->clearEditText();
+    return box;
+}
+
 // A check box shows its name until a "caption" key says otherwise.
 QWidget *NamedCheckBox(QWidget *parent, const QString &name) {
     auto *box = new TSkCheckBox(parent);
@@ -72,20 +86,29 @@ QWidget *NamedCheckBox(QWidget *parent, const QString &name) {
 
 // The types whose controls exist. Each later control type adds its row here.
 const RObjectType kTypes[] = {
-    {"button", TKind::Button, Themed<TSkButton>, nullptr, WireClick<TSkButton>, false},
-    {"sp_button", TKind::SpButton, Themed<TSkSpeedButton>, nullptr, WireClick<TSkSpeedButton>,
+    {"button", TKind::Button, Themed<TSkButton>, nullptr, WireClick<TSkButton, &TSkButton::clicked>,
      false},
-    {"panel", TKind::Panel, Themed<TSkPanel>, Itself, WireDoubleClick<TSkPanel>, false},
-    {"parent_panel", TKind::ParentPanel, Plain<TParentPanel>, Itself, WireDoubleClick<TParentPanel>,
-     true},
+    {"sp_button", TKind::SpButton, Themed<TSkSpeedButton>, nullptr,
+     WireClick<TSkSpeedButton, &TSkSpeedButton::clicked>, false},
+    {"panel", TKind::Panel, Themed<TSkPanel>, Itself, WireClick<TSkPanel, &TSkPanel::DoubleClicked>,
+     false},
+    {"parent_panel", TKind::ParentPanel, Plain<TParentPanel>, Itself,
+     WireClick<TParentPanel, &TParentPanel::DoubleClicked>, true},
     {"split", TKind::Split, Themed<TSkSplitter>, nullptr, nullptr, false},
     {"label", TKind::Label, Themed<TSkLabel>, nullptr, nullptr, false},
     {"track_bar", TKind::TrackBar, Themed<TSkTrackBar>, nullptr, nullptr, false},
+    {"tree", TKind::Tree, Themed<TSkTree>, nullptr, WireClick<TSkTree, &TSkTree::Clicked>, false},
+    {"tree_ex", TKind::TreeEx, Plain<TSkTreeEx>, nullptr, WireTreeEx, false},
+    {"list_box", TKind::ListBox, Themed<TSkListBox>, nullptr,
+     WireClick<TSkListBox, &TSkListBox::DoubleClicked>, true},
     {"scroll_box", TKind::ScrollBox, Themed<TSkScrollBox>, ScrollContent, nullptr, false},
     {"edit_box", TKind::EditBox, Plain<TSkEditBox>, nullptr, WireKeyUp, false},
-    {"check_box", TKind::CheckBox, NamedCheckBox, nullptr, WireClick<TSkCheckBox>, false},
+    {"check_box", TKind::CheckBox, NamedCheckBox, nullptr,
+     WireClick<TSkCheckBox, &TSkCheckBox::clicked>, false},
     {"r_button", TKind::RButton, Plain<TSkRadioButton>, nullptr, nullptr, false},
     {"progress_bar", TKind::ProgressBar, Plain<TSkProgressBar>, nullptr, nullptr, false},
+    {"combo_box", TKind::ComboBox, EmptyComboBox, nullptr,
+     WireClick<TSkComboBox, &TSkComboBox::Changed>, false},
     {"pic", TKind::Pic, Plain<TSkPic>, nullptr, nullptr, false},
     {"spin_edit", TKind::SpinEdit, Plain<TSkSpinEdit>, nullptr, WireSpinChange, true},
 };

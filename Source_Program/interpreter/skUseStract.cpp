@@ -3,6 +3,10 @@
 #include "cp1251codec.h"
 #include "skButton.h"
 #include "skCheckBox.h"
+#include "skClickAction.h"
+#include "skComboBox.h"
+#include "skCommand.h"
+#include "skCommandTable.h"
 #include "skCursors.h"
 #include "skEditBox.h"
 #include "skForm.h"
@@ -20,6 +24,9 @@
 #include "skSpeedButton.h"
 #include "skSplitter.h"
 #include "skTrackBar.h"
+#include "skTreeView.h"
+#include "skTreeViewEx.h"
+#include "skUtils.h"
 #include "uHooks.h"
 #include "uIniFiles.h"
 #include "uUtils.h"
@@ -49,19 +56,15 @@ void RegisterProgramCursors() {
     }
 }
 
-// Clears ShowErrors for look-ups that may fail, and sets it back.
-class TQuietErrors final {
-public:
-    explicit TQuietErrors(TSkStract &stract) : stract(stract), was(stract.ShowErrors) {
-        stract.ShowErrors = false;
+// The first "*"-field of an action and what follows it.
+QString FirstField(const QString &action, QString *rest = nullptr) {
+    QString after = action;
+    const QString first = SplitFirst(after, kStar);
+    if (rest != nullptr) {
+        *rest = after;
     }
-    ~TQuietErrors() { stract.ShowErrors = was; }
-    Q_DISABLE_COPY_MOVE(TQuietErrors)
-
-private:
-    TSkStract &stract;
-    bool was;
-};
+    return Cp1251Lower(first);
+}
 
 } // namespace
 
@@ -390,16 +393,36 @@ TSkCheckBox *TSkStract::GetCheckBox(const QString &name) {
     return GetTyped<TSkCheckBox>(name, TKind::CheckBox);
 }
 
+TSkTree *TSkStract::GetTree(const QString &name) {
+    return GetTyped<TSkTree>(name, TKind::Tree);
+}
+TSkTreeEx *TSkStract::GetTreeEx(const QString &name) {
+    return GetTyped<TSkTreeEx>(name, TKind::TreeEx);
+}
+TSkComboBox *TSkStract::GetComboBox(const QString &name) {
+    return GetTyped<TSkComboBox>(name, TKind::ComboBox);
+}
+
 TSkSpeedButton *TSkStract::FindSpButtonByAction(const QString &name, const QString &params) {
     const QString wantedName = Cp1251Lower(name);
     const QString wantedParams = Cp1251Lower(params);
     for (QObject *object : objects.Objects(TKind::SpButton)) {
         auto *button = static_cast<TSkSpeedButton *>(object);
-        QString rest = button->ActionText;
-        const QString first = SplitFirst(rest, kStar);
-        if (Cp1251Lower(first) == wantedName &&
+        QString rest;
+        if (FirstField(button->ActionText, &rest) == wantedName &&
             (params.isEmpty() || Cp1251Lower(rest) == wantedParams)) {
             return button;
+        }
+    }
+    return nullptr;
+}
+
+TSkComboBox *TSkStract::FindComboByAction(const QString &name) {
+    const QString wanted = Cp1251Lower(name);
+    for (QObject *object : objects.Objects(TKind::ComboBox)) {
+        auto *box = static_cast<TSkComboBox *>(object);
+        if (FirstField(box->ActionText) == wanted) {
+            return box;
         }
     }
     return nullptr;
@@ -413,33 +436,57 @@ void TSkStract::RunAction(const QString &action) {
     DoAction(request);
 }
 
-// Commands the interpreter runs itself come with the dispatcher; until then
-// every action goes to the application.
 void TSkStract::DoAction(const RHelpAction &request) {
-    if (!request.Action.isEmpty() && OnAction) {
-        OnAction(request);
+    const RHelpAction incoming = request; // the request may live in what a command changes
+    const TSkCommand parsed(incoming.Action);
+    const QPointer<TSkStract> self(this);
+    for (int i = 0; i < parsed.Count(); ++i) {
+        const RCommand &command = parsed.Commands()[i];
+        // Parameters are prepared first: a file parameter asks for its file
+        // whatever the command.
+        const QString p1 = GetParam(command.ParamList, 1);
+        const QString p2 = GetParam(command.ParamList, 2);
+        if (const TCommandHandler handler = FindCommand(command.Name)) {
+            handler({*this, incoming, command, p1, p2});
+            if (self == nullptr) {
+                return; // the command ended this description
+            }
+            continue;
+        }
+        if (OnAction) {
+            RHelpAction handed = incoming;
+            handed.Action = parsed.GetText(i);
+            if (!command.Rest.isEmpty()) {
+                handed.Action += QStringLiteral("//") + command.Rest;
+            }
+            OnAction(handed);
+            return;
+        }
     }
 }
 
 void TSkStract::ObjectClick(QObject *object) {
-    RHelpAction request;
-    request.Sender = object;
-    if (const auto *item = qobject_cast<TSkItem *>(object)) {
-        request.Action = item->ItemAction;
-    } else if (const auto *control = dynamic_cast<TSkControl *>(object)) {
-        request.Action = control->ActionText;
-    }
-    DoAction(request);
+    DoAction(ClickRequest(*this, object));
 }
 
 void TSkStract::ObjectKey(QObject *object, int key) {
     RHelpAction request;
-    if (const auto *box = qobject_cast<TSkEditBox *>(object)) {
+    if (auto *tree = qobject_cast<TSkTreeEx *>(object)) {
+        if (key == Qt::Key_Space && tree->currentItem() != nullptr) {
+            tree->ToggleSelectedChecked();
+        }
+    } else if (const auto *box = qobject_cast<TSkEditBox *>(object)) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter || box->FireEveryKey) {
             request.Action = box->ActionText;
         }
     }
     DoAction(request);
+}
+
+void TSkStract::ObjectSelect(TSkTreeEx *tree, QTreeWidgetItem *item) {
+    if (item != nullptr && item->isSelected()) {
+        ObjectClick(tree);
+    }
 }
 
 // ---- the window's hooks ----

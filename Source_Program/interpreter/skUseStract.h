@@ -22,11 +22,13 @@
 #include <functional>
 #include <memory>
 
+class QTreeWidgetItem;
 class QWidget;
 class TParentPanel;
 class TPakIniFile;
 class TSkButton;
 class TSkCheckBox;
+class TSkComboBox;
 class TSkEditBox;
 class TSkForm;
 class TSkLabel;
@@ -36,6 +38,8 @@ class TSkScrollBox;
 class TSkSpeedButton;
 class TSkSplitter;
 class TSkTrackBar;
+class TSkTree;
+class TSkTreeEx;
 
 class TSkStract final : public QObject {
     Q_OBJECT
@@ -56,6 +60,7 @@ public:
     bool SplashCloseAuto = true; // "splash_close_auto"
     bool ActionResize = false;   // "action_resize": every resize runs "resize_form*w*h"
     QString HelpId;              // the current help topic
+    QString HelpFile;            // the help page "help" shows; a resource name
     bool ShowErrors = true;      // ShowError shows its box only while set
     QString FavoriteMenus;       // ";"-joined names of the menus showing favourites
     QString RegPath;             // registry path of favourites and the window's place
@@ -86,18 +91,34 @@ public:
     TSkPopMenu *GetPopMenu(const QString &name);
     TSkEditBox *GetEditBox(const QString &name);
     TSkCheckBox *GetCheckBox(const QString &name);
+    TSkTree *GetTree(const QString &name);
+    TSkTreeEx *GetTreeEx(const QString &name);
+    TSkComboBox *GetComboBox(const QString &name);
+    // The first combo box whose action's first "*"-field is the name (any
+    // case). No message.
+    TSkComboBox *FindComboByAction(const QString &name);
     // The first speed button whose action's first "*"-field is the name and,
     // when params is not empty, whose action after that first "*" is params
     // (any case). No message.
     TSkSpeedButton *FindSpButtonByAction(const QString &name, const QString &params = {});
 
+    // Runs the commands of the request's action in order. The first command
+    // the interpreter does not know goes to OnAction with the rest of the
+    // chain, which is then the application's; without OnAction it is
+    // skipped. A parameter that does not convert throws EConvertError, which
+    // ends the action there.
     void RunAction(const QString &action);
     void DoAction(const RHelpAction &request);
-    // The user event of a described object: runs its action.
+    // The user event of a described object: runs the action its class builds
+    // (with the selected value, the check state, its place on the screen).
     void ObjectClick(QObject *object);
     // A key of a described object: Enter (or any key, when the box fires on
-    // every key) in an edit box runs its action.
+    // every key) in an edit box runs its action; Space in an extended tree
+    // ticks or clears the focused item.
     void ObjectKey(QObject *object, int key);
+    // The selection change of an extended tree: its click, when the item is
+    // selected.
+    void ObjectSelect(TSkTreeEx *tree, QTreeWidgetItem *item);
 
     // Creates the object of one section inside the parent; returns where the
     // objects naming it as master go, or none when it takes no children.
@@ -161,4 +182,19 @@ private:
     TSkObjectLists objects;
     QString pageName;          // the form section's name, lower case
     RWorkList *work = nullptr; // the sections still to make, while loading
+};
+
+// Clears ShowErrors of the interpreter for look-ups that may fail, and sets
+// it back.
+class TQuietErrors final {
+public:
+    explicit TQuietErrors(TSkStract &stract) : stract(stract), was(stract.ShowErrors) {
+        stract.ShowErrors = false;
+    }
+    ~TQuietErrors() { stract.ShowErrors = was; }
+    Q_DISABLE_COPY_MOVE(TQuietErrors)
+
+private:
+    TSkStract &stract;
+    bool was;
 };

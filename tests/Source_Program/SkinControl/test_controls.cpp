@@ -4,6 +4,7 @@
 #include "gPack.h"
 #include "gPackWriter.h"
 #include "skAlign.h"
+#include "skButton.h"
 #include "skCheckBox.h"
 #include "skCursors.h"
 #include "skEditBox.h"
@@ -443,6 +444,57 @@ TEST(ScrollBox, ContentReachesTheFarthestFreeControl) {
     far->hide();
     box.FitContent();
     EXPECT_EQ(box.Content()->size(), box.viewport()->size());
+}
+
+// The bounds of the caption's dark pixels in the picture.
+QRect Ink(const QImage &image) {
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 60) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+TEST(Button, CaptionAlignsToASideAndWraps) {
+    TSkButton button(nullptr);
+    button.setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: black; border: 0; }"));
+    button.resize(240, 80);
+    button.setText(QStringLiteral("WWW"));
+    const QRect centred = Ink(button.grab().toImage());
+    button.SetTextAlign(Qt::AlignLeft);
+    const QRect left = Ink(button.grab().toImage());
+    button.SetTextAlign(Qt::AlignRight);
+    const QRect right = Ink(button.grab().toImage());
+    ASSERT_FALSE(centred.isEmpty());
+    EXPECT_LT(left.right(), 120);
+    EXPECT_GT(right.left(), 120);
+    EXPECT_LT(left.left(), centred.left());
+    EXPECT_GT(right.right(), centred.right());
+
+    button.SetTextAlign(Qt::AlignHCenter);
+    button.setText(QStringLiteral("WWWW WWWW WWWW WWWW WWWW"));
+    const QRect oneLine = Ink(button.grab().toImage());
+    button.SetWordWrap(true);
+    const QRect wrapped = Ink(button.grab().toImage());
+    EXPECT_GT(wrapped.height(), 2 * oneLine.height());
+    EXPECT_LT(wrapped.width(), oneLine.width());
+}
+
+TEST(Label, AutoSizeFollowsTheCaption) {
+    TSkLabel label(nullptr);
+    label.SetAutoSize(true);
+    label.SetFullCaption(QStringLiteral("A rather long caption"));
+    EXPECT_EQ(label.size(), label.sizeHint());
+    label.setWordWrap(true);
+    label.resize(50, 10);
+    label.FitCaption();
+    EXPECT_EQ(label.width(), 50);
+    EXPECT_EQ(label.height(), label.heightForWidth(50));
 }
 
 } // namespace

@@ -1,0 +1,203 @@
+#include "skCommandTable.h"
+
+#include "skButton.h"
+#include "skForm.h"
+#include "skHelp.h"
+#include "skLabel.h"
+#include "skPanel.h"
+#include "skParPanel.h"
+#include "skPopMenu.h"
+#include "skSkinFrame.h"
+#include "skSpeedButton.h"
+#include "skSplitter.h"
+#include "skTreeCommands.h"
+#include "skUseStract.h"
+#include "uFORM.h"
+#include "uHooks.h"
+#include "uUtils.h"
+
+namespace {
+
+// ---- window commands ----
+
+// With a modal result the window closes with it; without one the program
+// ends.
+void FormClose(const RCommandCall &call) {
+    TSkForm *window = call.stract.Window();
+    if (!call.p1.isEmpty()) {
+        window->done(StrToInt(call.p1));
+        return;
+    }
+    window->close();
+    window->EndProgram();
+}
+
+void FormMini(const RCommandCall &call) {
+    call.stract.Window()->SkinFrame->Minimize();
+}
+
+void FormMaxi(const RCommandCall &call) {
+    TSkForm *window = call.stract.Window();
+    window->SkinFrame->Maximize();
+    window->update();
+}
+
+// The description in a window of its own, shown modally; interpreter and
+// window go when it closes (also when its loading fails).
+void FormShow(const RCommandCall &call) {
+    if (call.p1.isEmpty()) {
+        return;
+    }
+    TfrmFORM form(call.stract.Window());
+    TSkStract stract(&form, call.p1);
+    stract.LoadStruct();
+    stract.Activate();
+    form.exec();
+}
+
+// ---- menus ----
+
+// The button or speed button a menu opens under, when the request has no
+// place of its own.
+QWidget *MenuAnchor(TSkStract &stract, const QString &name) {
+    const TQuietErrors quiet(stract);
+    if (QWidget *button = stract.GetButton(name)) {
+        return button;
+    }
+    return stract.GetSpButton(name);
+}
+
+void MenuShow(const RCommandCall &call) {
+    TSkPopMenu *menu = call.stract.GetPopMenu(call.p1);
+    if (menu == nullptr) {
+        return;
+    }
+    const RHelpAction &request = call.request;
+    QPoint at(request.X, request.Y + request.Height);
+    if (request.X == 0 && request.Y == 0 && request.Height == 0 && !call.p2.isEmpty()) {
+        if (const QWidget *anchor = MenuAnchor(call.stract, call.p2)) {
+            at = anchor->mapToGlobal(QPoint(0, anchor->height()));
+        } else {
+            ShowMessage(QStringLiteral("menu_show. Не найден контрол ") + call.p2);
+        }
+    }
+    menu->popup(at);
+}
+
+// ---- visibility and state ----
+
+QWidget *AnyControl(const RCommandCall &call) {
+    return qobject_cast<QWidget *>(call.stract.GetControl(call.p1));
+}
+
+void Visible(const RCommandCall &call) {
+    if (QWidget *control = AnyControl(call)) {
+        control->setVisible(TextToBool(call.p2, true));
+    }
+}
+
+void Enabled(const RCommandCall &call) {
+    if (QWidget *control = AnyControl(call)) {
+        control->setEnabled(TextToBool(call.p2, true));
+    }
+}
+
+// Runs the member on the object that the typed look-up finds by parameter 1.
+template <class T, T *(TSkStract::*Lookup)(const QString &), auto Member>
+void OnObject(const RCommandCall &call) {
+    if (T *object = (call.stract.*Lookup)(call.p1)) {
+        (object->*Member)();
+    }
+}
+
+void SpButtonDown(const RCommandCall &call) {
+    if (TSkSpeedButton *button = call.stract.GetSpButton(call.p1)) {
+        button->Pressed = TextToBool(call.p2, true);
+        button->SetDown(button->Pressed);
+    }
+}
+
+void ClickButton(const RCommandCall &call) {
+    if (TSkButton *button = call.stract.GetButton(call.p1)) {
+        call.stract.ObjectClick(button);
+    }
+}
+
+void ClickSpeedButton(const RCommandCall &call) {
+    if (TSkSpeedButton *button = call.stract.GetSpButton(call.p1)) {
+        call.stract.ObjectClick(button);
+    }
+}
+
+void Label(const RCommandCall &call) {
+    if (TSkLabel *label = call.stract.GetLabel(call.p1)) {
+        label->SetFullCaption(call.p2);
+    }
+}
+
+// ---- other commands ----
+
+void Run(const RCommandCall &call) {
+    ShellOpen(ExpandExePath(call.p1), call.p2, QStringLiteral("open"));
+}
+
+void HelpId(const RCommandCall &call) {
+    call.stract.HelpId = call.p1;
+}
+
+void Help(const RCommandCall &call) {
+    TSkStract &stract = call.stract;
+    if (!call.p1.isEmpty()) {
+        stract.HelpFile = call.p1;
+    }
+    const QString topic = call.p2.isEmpty() ? stract.HelpId : call.p2;
+    ShowHelp(stract.Window(), stract.HelpFile, topic);
+}
+
+void Test(const RCommandCall &call) {
+    ShowMessage(call.p1 + u'*' + call.p2);
+}
+
+void Nil(const RCommandCall &) {}
+
+TCommandTable MakeTable() {
+    TCommandTable table = {
+        {QStringLiteral("form_close"), FormClose},
+        {QStringLiteral("form_mini"), FormMini},
+        {QStringLiteral("form_maxi"), FormMaxi},
+        {QStringLiteral("form_show"), FormShow},
+        {QStringLiteral("menu_show"), MenuShow},
+        {QStringLiteral("visible"), Visible},
+        {QStringLiteral("enabled"), Enabled},
+        {QStringLiteral("split_show_or_hide"),
+         OnObject<TSkSplitter, &TSkStract::GetSplit, &TSkSplitter::ToggleVisible>},
+        {QStringLiteral("panel_show_or_hide"),
+         OnObject<TSkPanel, &TSkStract::GetPanel, &TSkPanel::ToggleVisible>},
+        {QStringLiteral("parpanel_show_or_hide"),
+         OnObject<TParentPanel, &TSkStract::GetParentPanel, &TParentPanel::ToggleVisible>},
+        {QStringLiteral("spbutton_show_or_hide"),
+         OnObject<TSkSpeedButton, &TSkStract::GetSpButton, &TSkSpeedButton::ToggleVisible>},
+        {QStringLiteral("button_show_or_hide"),
+         OnObject<TSkButton, &TSkStract::GetButton, &TSkButton::ToggleVisible>},
+        {QStringLiteral("spbutton_down"), SpButtonDown},
+        {QStringLiteral("sbutton_down"),
+         OnObject<TSkSpeedButton, &TSkStract::GetSpButton, &TSkSpeedButton::ToggleDown>},
+        {QStringLiteral("click_but"), ClickButton},
+        {QStringLiteral("click_spbut"), ClickSpeedButton},
+        {QStringLiteral("label"), Label},
+        {QStringLiteral("run"), Run},
+        {QStringLiteral("help_id"), HelpId},
+        {QStringLiteral("help"), Help},
+        {QStringLiteral("test"), Test},
+        {QStringLiteral("nil"), Nil},
+    };
+    AddTreeCommands(table);
+    return table;
+}
+
+} // namespace
+
+TCommandHandler FindCommand(const QString &name) {
+    static const TCommandTable table = MakeTable();
+    return table.value(name, nullptr);
+}

@@ -1,0 +1,86 @@
+#include "skTreeCommands.h"
+
+#include "skComboBox.h"
+#include "skTreeView.h"
+#include "skTreeViewEx.h"
+#include "skUseStract.h"
+#include "uUtils.h"
+
+namespace {
+
+// Runs the step on the tree named by parameter 1, when there is one.
+template <auto Step> void OnTree(const RCommandCall &call) {
+    if (TSkTree *tree = call.stract.GetTree(call.p1)) {
+        (tree->*Step)();
+    }
+}
+
+template <auto Step> void OnTreeEx(const RCommandCall &call) {
+    if (TSkTreeEx *tree = call.stract.GetTreeEx(call.p1)) {
+        (tree->*Step)();
+    }
+}
+
+void TreeGoHistory(const RCommandCall &call) {
+    if (TSkTree *tree = call.stract.GetTree(call.p1)) {
+        tree->GoHistory(StrToInt(call.p2));
+    }
+}
+
+// Positions count back from the newest entry: back is one more.
+void TreeBack(const RCommandCall &call) {
+    if (TSkTree *tree = call.stract.GetTree(call.p1)) {
+        tree->GoHistory(tree->HistoryPos() + 1);
+    }
+}
+
+void TreeForward(const RCommandCall &call) {
+    if (TSkTree *tree = call.stract.GetTree(call.p1)) {
+        tree->GoHistory(tree->HistoryPos() - 1);
+    }
+}
+
+void TreeGo(const RCommandCall &call) {
+    if (TSkTree *tree = call.stract.GetTree(call.p1)) {
+        tree->setFocus();
+        tree->SelectNode(tree->FindNodeByData(call.p2));
+    }
+}
+
+void TreeExGo(const RCommandCall &call) {
+    if (TSkTreeEx *tree = call.stract.GetTreeEx(call.p1)) {
+        tree->setFocus();
+        if (QTreeWidgetItem *node = tree->FindItemByData(call.p2)) {
+            tree->SelectItem(node);
+        }
+    }
+}
+
+void ComboLoad(const RCommandCall &call) {
+    if (TSkComboBox *box = call.stract.GetComboBox(call.p1)) {
+        box->LoadList(call.p2);
+        box->setCurrentIndex(-1);
+        box->setCurrentIndex(0);
+    }
+}
+
+} // namespace
+
+void AddTreeCommands(TCommandTable &table) {
+    table.insert(QStringLiteral("tree_go_history"), TreeGoHistory);
+    table.insert(QStringLiteral("tree_back"), TreeBack);
+    table.insert(QStringLiteral("tree_forward"), TreeForward);
+    table.insert(QStringLiteral("tree_go"), TreeGo);
+    table.insert(QStringLiteral("treeex_go"), TreeExGo);
+    table.insert(QStringLiteral("treeex_check_all"), OnTreeEx<&TSkTreeEx::CheckAll>);
+    table.insert(QStringLiteral("treeex_un_check_all"), OnTreeEx<&TSkTreeEx::UncheckAll>);
+    table.insert(QStringLiteral("treeex_show_or_hide"), OnTreeEx<&TSkTreeEx::ToggleVisible>);
+    table.insert(QStringLiteral("tree_show_or_hide"), OnTree<&TSkTree::ToggleVisible>);
+    table.insert(QStringLiteral("treeex_next"), OnTreeEx<&TSkTreeEx::SelectNext>);
+    table.insert(QStringLiteral("treeex_prev"), OnTreeEx<&TSkTreeEx::SelectPrev>);
+    table.insert(QStringLiteral("tree_next"), OnTree<&TSkTree::SelectNext>);
+    table.insert(QStringLiteral("tree_prev"), OnTree<&TSkTree::SelectPrev>);
+    table.insert(QStringLiteral("tree_expand"), OnTree<&TSkTree::ExpandAllNodes>);
+    table.insert(QStringLiteral("tree_collapse"), OnTree<&TSkTree::CollapseAllNodes>);
+    table.insert(QStringLiteral("combo_load"), ComboLoad);
+}
