@@ -1,0 +1,97 @@
+#include "uCallouts.h"
+
+#include "skSpeedButton.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+const char *const kIndexProperty = "calloutIndex";
+const QString kMarkFontName = QStringLiteral("Arial");
+constexpr int kMarkFontSize = 12;
+
+// The marks draw themselves whatever the window's skin says about buttons.
+const QString kPlainStyle =
+    QStringLiteral("QToolButton { border: none; padding: 0; margin: 0; background: transparent; "
+                   "color: black; }");
+const QString kHighlightedStyle =
+    QStringLiteral("QToolButton { border: none; padding: 0; margin: 0; background: white; }");
+
+QFont MarkFont() {
+    QFont font(kMarkFontName);
+    font.setPointSize(kMarkFontSize);
+    return font;
+}
+
+} // namespace
+
+QRect MarkBounds(int x, int y, const QSize &textSize) {
+    int width = textSize.width() + 5;
+    const int height = textSize.height() + 2;
+    if (width < height) {
+        width = height + 3;
+    }
+    return {x + 5 - width / 2, y + 5 - height / 2, width, height};
+}
+
+TSkSpeedButton *MakeMark(QWidget *panel, const RCallout &callout) {
+    auto *mark = new TSkSpeedButton(panel);
+    mark->setObjectName(QStringLiteral("mark_") + QString::number(callout.Index));
+    mark->setCheckable(false);
+    mark->setFont(MarkFont());
+    mark->setStyleSheet(kPlainStyle);
+    mark->setText(callout.Label);
+    mark->setToolTip(callout.Label);
+    mark->setProperty(kIndexProperty, callout.Index);
+    const QFontMetrics metrics(mark->font());
+    const QSize text(metrics.horizontalAdvance(callout.Label), metrics.height());
+    mark->setGeometry(MarkBounds(callout.X, callout.Y, text));
+    mark->show();
+    return mark;
+}
+
+QString MarkLabel(const TSkSpeedButton *mark) {
+    return mark->toolTip();
+}
+
+int MarkIndex(const TSkSpeedButton *mark) {
+    return mark->property(kIndexProperty).toInt();
+}
+
+bool IsMarkHighlighted(const TSkSpeedButton *mark) {
+    return !mark->icon().isNull();
+}
+
+void SetMarkHighlighted(TSkSpeedButton *mark, bool highlighted) {
+    if (IsMarkHighlighted(mark) == highlighted) {
+        return;
+    }
+    if (highlighted) {
+        mark->setStyleSheet(kHighlightedStyle);
+        mark->setIcon(HighlightGlyph(mark->size(), mark->font(), MarkLabel(mark)));
+        mark->setIconSize(mark->size());
+        mark->setText(QString());
+    } else {
+        mark->setStyleSheet(kPlainStyle);
+        mark->setIcon(QIcon());
+        mark->setText(MarkLabel(mark));
+    }
+}
+
+QPixmap HighlightGlyph(const QSize &size, const QFont &font, const QString &label) {
+    QPixmap glyph(size);
+    glyph.fill(Qt::transparent);
+    const QString text = label.size() >= 2 ? label : u' ' + label + u' ';
+    QFont bold = font;
+    bold.setBold(true);
+    QPainter painter(&glyph);
+    painter.setFont(bold);
+    painter.setPen(Qt::red);
+    painter.setBackground(Qt::yellow);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    const QFontMetrics metrics(bold);
+    const int left = (size.width() - metrics.horizontalAdvance(text)) / 2;
+    painter.drawText(left, 1 + metrics.ascent(), text);
+    return glyph;
+}

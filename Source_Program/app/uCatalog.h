@@ -1,0 +1,80 @@
+#pragma once
+
+// The loaded model's assemblies, parts and pictures, read through the
+// engine's table into the records the catalogue page shows. Texts come out of
+// code page 1251. With no catalogue open every reader finds nothing.
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// Loads the model; false when it does not load (or no catalogue is open).
+bool LoadModel(int32_t model);
+
+// One assembly as the tree shows it.
+struct RAssemblyItem {
+    int32_t Id = 0;
+    QString Caption; // the assembly's name
+    bool HasChildren = false;
+};
+
+// The assemblies below the parent (0: the model's top level), in tree order.
+QList<RAssemblyItem> ReadChildAssemblies(int32_t parent);
+
+// What an assembly shows: its picture and parts-list numbers (0: none).
+struct RAssemblyContent {
+    int32_t Picture = 0;
+    int32_t PartsList = 0;
+};
+RAssemblyContent ReadAssemblyContent(int32_t id);
+
+// One row of the parts list.
+struct RPartRow {
+    int32_t Part = 0;     // the part number n
+    QString Label;        // position label
+    bool HasInfo = false; // the part number has info records
+    QString Number;       // part number
+    QString Name;         // the text before its first tab
+    QString Remark;       // see SplitPartText
+};
+
+// The name is the text before its first tab (empty without one). The remark
+// is what is left after removing everything up to and including the first
+// tab, then everything up to and including the first line feed.
+void SplitPartText(const QString &text, QString &name, QString &remark);
+
+// Makes the list the engine's current parts list and returns its part
+// numbers in order. The list ends before the first part whose record cannot
+// be read, so a damaged index cannot run it past the parts file.
+QList<int32_t> SelectPartsList(int32_t list);
+// The row of a part; none when its record cannot be read.
+std::optional<RPartRow> ReadPartRow(int32_t part);
+
+// Longest label a mark shows.
+inline constexpr int kMaxLabelLength = 10;
+
+// One callout record of a picture.
+struct RCallout {
+    int Index = 0; // position among the picture's records, from 0
+    int32_t X = 0;
+    int32_t Y = 0;
+    QString Label; // at most kMaxLabelLength characters
+};
+
+struct RPictureContent {
+    QImage Image;
+    QList<RCallout> Callouts; // file order; empty unless marks were wanted
+};
+
+// The picture decoded as PNG and, when marks are wanted, its callout
+// records. None when the picture cannot be shown: a number outside the
+// picture file, a block the file does not hold, a short read, or bytes that
+// do not decode. Buffers are sized from the picture's own entry and never
+// beyond the size of the picture file.
+std::optional<RPictureContent> ReadPicture(int32_t picture, bool marksWanted);
+
+// The callouts that get a mark: the first of each label at each position.
+QList<RCallout> DistinctCallouts(const QList<RCallout> &callouts);

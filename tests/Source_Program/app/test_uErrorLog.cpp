@@ -1,0 +1,71 @@
+#include "uErrorLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(ErrorLog, FileNamedByTheDayLinesStampedToTheSecond) {
+    EXPECT_EQ(LogFileName(QDate(2024, 3, 5)), QStringLiteral("05032024.log"));
+    EXPECT_EQ(LogLine(QDateTime(QDate(2024, 3, 5), QTime(7, 4, 9)), QStringLiteral("boom")),
+              QStringLiteral("05.03.2024 07:04:09 : boom\r\n"));
+}
+
+TEST(ErrorLog, CreatesTheFolderAndAppendsALinePerEvent) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("log"));
+    ASSERT_TRUE(WriteLog(folder, QStringLiteral("first")));
+    ASSERT_TRUE(WriteLog(folder, QStringLiteral("second")));
+    QFile file(QDir(folder).filePath(LogFileName(QDate::currentDate())));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 3); // two lines, each ended by CR LF
+    const QRegularExpression stamp(QStringLiteral(R"(^\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d : )"));
+    EXPECT_TRUE(stamp.match(lines[0]).hasMatch());
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" : first")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" : second")));
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
+TEST(ErrorLog, AFolderThatCannotBeMadeIsNotWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString blocker = QDir(dir.path()).filePath(QStringLiteral("log"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // a file where the folder should be
+    file.close();
+    EXPECT_FALSE(WriteLog(blocker, QStringLiteral("lost")));
+}
+
+TEST(ErrorLog, ExceptionMessageNamesTheObjectPathClassAndText) {
+    QObject window;
+    window.setObjectName(QStringLiteral("frmMain"));
+    QObject page(&window);
+    page.setObjectName(QStringLiteral("p1"));
+    QObject panel(&page);
+    panel.setObjectName(QStringLiteral("panel_left"));
+    QObject tree(&panel);
+    tree.setObjectName(QStringLiteral("tree_detal"));
+    EXPECT_EQ(ComponentPath(&tree), QStringLiteral("frmMain.p1.panel_left.tree_detal"));
+    EXPECT_EQ(ComponentPath(&window), QStringLiteral("frmMain"));
+    EXPECT_EQ(ExceptionMessage(&tree, QStringLiteral("bad")),
+              QStringLiteral(" /AppException=[frmMain.p1.panel_left.tree_detal; QObject; bad]"));
+    EXPECT_EQ(ExceptionMessage(nullptr, QStringLiteral("bad")),
+              QStringLiteral(" /AppException=[bad]"));
+}
+
+TEST(ErrorLog, ExceptionTextOfAnyException) {
+    EXPECT_EQ(ExceptionText(std::make_exception_ptr(std::runtime_error("no file"))),
+              QStringLiteral("no file"));
+    EXPECT_EQ(ExceptionText(std::make_exception_ptr(42)), QStringLiteral("unknown exception"));
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+#include "demo_fixture.h"
+
+#include "skButton.h"
+#include "skListView.h"
+#include "skPanel.h"
+#include "skSpeedButton.h"
+#include "skTreeViewEx.h"
+#include "skUseStract.h"
+#include "uBase.h"
+#include "uCallouts.h"
+#include "uErrorLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMetaObject>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+// Assemblies of the demo model.
+constexpr int32_t kEngine = 1;     // picture, children, no parts
+constexpr int32_t kBlock = 2;      // picture "block", parts "block"
+constexpr int32_t kHead = 4;       // picture and parts
+constexpr int32_t kValves = 5;     // picture and parts
+constexpr int32_t kOilFilter = 15; // parts, no picture
+constexpr int32_t kFuel = 17;      // a top-level group
+constexpr int32_t kAirFilter = 21; // a label twice on its picture
+constexpr int32_t kFuses = 62;     // picture, no parts
+
+// The rows of a table of the demo catalogue's source (UTF-8, comma
+// separated, quotes around fields that hold commas), header dropped.
+QList<QStringList> ReadTable(const QString &relative) {
+    QFile file(QStringLiteral(DEMO_SOURCE_DIR "/") + relative);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+    QList<QStringList> rows;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype l = 1; l < lines.size(); ++l) {
+        QStringList fields{QString()};
+        bool quoted = false;
+        const QString line = QString(lines[l]).remove(u'\r');
+        for (const QChar ch : line) {
+            if (ch == u'"') {
+                quoted = !quoted;
+            } else if (ch == u',' && !quoted) {
+                fields.append(QString());
+            } else {
+                fields.last().append(ch);
+            }
+        }
+        rows.append(fields);
+    }
+    return rows;
+}
+
+class MainWindow : public DemoCatalogue {
+protected:
+    void SetUp() override {
+        DemoCatalogue::SetUp();
+        Open();
+    }
+    TSkStract &Work() { return *Window->WorkStruct; }
+    bool OnWorkPage() { return Window->PageBook()->currentIndex() == Work().PageIndex; }
+};
+
+TEST_F(MainWindow, StartsOnTheStartPageWithTheTopLevelRead) {
+    EXPECT_EQ(Window->objectName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(Window->PageBook()->currentIndex(), Window->MainStruct->PageIndex);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    TSkTreeEx *tree = Window->AssemblyTree;
+    ASSERT_EQ(tree->topLevelItemCount(), 12);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Двигатель"));
+    EXPECT_EQ(tree->topLevelItem(11)->text(0), QStringLiteral("Кузов"));
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        // Every group has children, not read yet: one placeholder each.
+        const QTreeWidgetItem *item = tree->topLevelItem(i);
+        ASSERT_EQ(item->childCount(), 1);
+        EXPECT_EQ(item->child(0)->text(0), Window->Constant(QStringLiteral("stree_load_child")));
+        EXPECT_EQ(TfrmMain::ItemId(item->child(0)), 0);
+    }
+}
+
+TEST_F(MainWindow, TheModelIsTheOneTheCatalogueRecordsAsItsFirst) {
+    QFile recorded(QStringLiteral(DEMO_SOURCE_DIR "/iselect_model.txt"));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    const QString model = QString::fromUtf8(recorded.readAll()).trimmed();
+    EXPECT_EQ(Window->Constant(QStringLiteral("iselect_model")), model);
+    EXPECT_EQ(Window->SelectedModel, model.toInt());
+}
+
+TEST_F(MainWindow, AnItemReadsItsChildrenWhenFirstOpened) {
+    QTreeWidgetItem *engine = Window->AssemblyTree->topLevelItem(0);
+    engine->setExpanded(true);
+    QStringList captions;
+    for (int i = 0; i < engine->childCount(); ++i) {
+        captions.append(engine->child(i)->text(0));
+    }
+    EXPECT_EQ(captions, (QStringList{"Блок цилиндров", "Головка блока цилиндров",
+                                     "Кривошипно-шатунный механизм", "Механизм газораспределения",
+                                     "Система смазки", "Опоры двигателя"}));
+    EXPECT_EQ(engine->child(0)->childCount(), 0); // a leaf gets no placeholder
+    QTreeWidgetItem *first = engine->child(0);
+    engine->setExpanded(false);
+    engine->setExpanded(true);
+    EXPECT_EQ(engine->child(0), first); // read once
+}
+
+TEST_F(MainWindow, AnAssemblyShowsOneRowPerPartAsItsTableHoldsThem) {
+    ShowAssembly(kBlock);
+    std::set<QString> withInfo;
+    for (const QStringList &info : ReadTable(QStringLiteral("info.csv"))) {
+        withInfo.insert(info.value(0));
+    }
+    const QList<QStringList> parts = ReadTable(QStringLiteral("parts/block.csv"));
+    TSkListView *list = Window->PartsList;
+    ASSERT_EQ(list->topLevelItemCount(), parts.size());
+    ASSERT_EQ(list->columnCount(), 4);
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Номер детали"));
+    int ticked = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        const QStringList &part = parts[i]; // label, number, name, hidden, remark
+        EXPECT_EQ(row->text(0), part[0]);
+        EXPECT_EQ(row->text(1), part[1]);
+        EXPECT_EQ(row->text(2), part[2]);
+        EXPECT_EQ(row->text(3), part[4]);
+        const bool info = withInfo.count(part[1]) != 0;
+        EXPECT_EQ(row->checkState(0) == Qt::Checked, info) << part[1].toStdString();
+        ticked += info ? 1 : 0;
+    }
+    EXPECT_GT(ticked, 0);
+    EXPECT_LT(ticked, parts.size());
+    EXPECT_NE(list->GetRowNumber(0), 0); // the part number rides on the row
+}
+
+TEST_F(MainWindow, MarksAreCentredOnTheirCallouts) {
+    ShowAssembly(kBlock);
+    std::set<std::tuple<QString, int, int>> expected;
+    for (const QStringList &c : ReadTable(QStringLiteral("callouts/block.csv"))) {
+        expected.insert({c[2], c[0].toInt() + 5, c[1].toInt() + 5});
+    }
+    std::set<std::tuple<QString, int, int>> made;
+    for (const QPointer<TSkSpeedButton> &mark : Window->CalloutButtons) {
+        ASSERT_EQ(mark->parentWidget(), Window->CalloutPanel.data());
+        EXPECT_FALSE(mark->isHidden());
+        made.insert(
+            {MarkLabel(mark), mark->x() + mark->width() / 2, mark->y() + mark->height() / 2});
+    }
+    EXPECT_EQ(made, expected);
+    EXPECT_FALSE(Window->Picture->isHidden());
+    EXPECT_EQ(Window->Picture->size(), QSize(900, 640));
+    EXPECT_EQ(Window->CalloutPanel->size(), QSize(900, 640));
+    EXPECT_FALSE(Window->CalloutPanel->isHidden());
+    EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_print")));
+}
+
+TEST_F(MainWindow, TheSelectedRowHighlightsEveryMarkWithItsLabel) {
+    ShowAssembly(kBlock);
+    EXPECT_EQ(SelectedRowCaption(), QStringLiteral("1")); // the first row, at once
+    EXPECT_EQ(HighlightedLabels(), QStringList{"1"});
+    TSkListView *list = Window->PartsList;
+    list->setCurrentItem(list->topLevelItem(1)); // the same label again
+    EXPECT_EQ(HighlightedLabels(), QStringList{"1"});
+    const int unmarked = static_cast<int>(RowCaptions().indexOf(QStringLiteral("15")));
+    ASSERT_GE(unmarked, 0);
+    list->setCurrentItem(list->topLevelItem(unmarked)); // no mark has this label
+    EXPECT_TRUE(HighlightedLabels().isEmpty());
+
+    ShowAssembly(kAirFilter); // "11" stands at two places on this picture
+    list->setCurrentItem(list->topLevelItem(static_cast<int>(RowCaptions().indexOf("11"))));
+    EXPECT_EQ(HighlightedLabels(), (QStringList{"11", "11"}));
+}
+
+TEST_F(MainWindow, ClickingAMarkSelectsTheRowOfItsLabel) {
+    ShowAssembly(kBlock);
+    TSkSpeedButton *mark = Mark(QStringLiteral("5"));
+    ASSERT_NE(mark, nullptr);
+    QTest::mouseClick(mark, Qt::LeftButton);
+    EXPECT_EQ(SelectedRowCaption(), QStringLiteral("5"));
+    EXPECT_EQ(Window->PartsList->currentItem()->text(0), QStringLiteral("5"));
+    EXPECT_EQ(HighlightedLabels(), QStringList{"5"});
+    EXPECT_TRUE(Window->SyncEnabled);
+}
+
+TEST_F(MainWindow, APictureWithoutPartsShowsItsMarksAndIsNotHistory) {
+    ShowAssembly(kFuses);
+    EXPECT_TRUE(RowCaptions().isEmpty());
+    EXPECT_FALSE(Window->Picture->isHidden());
+    EXPECT_EQ(Window->CalloutButtons.size(), 12);
+    EXPECT_NE(Mark(QStringLiteral("F10")), nullptr);
+    EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_print")));
+    EXPECT_TRUE(Window->HistoryList.isEmpty());
+}
+
+// An assembly without a picture shows none, not the one shown before it.
+TEST_F(MainWindow, PartsWithoutAPictureShowNoPicture) {
+    ShowAssembly(kBlock);
+    ShowAssembly(kOilFilter);
+    EXPECT_EQ(RowCaptions().size(), 13);
+    EXPECT_TRUE(Window->Picture->isHidden());
+    EXPECT_TRUE(Window->CalloutButtons.isEmpty());
+    EXPECT_FALSE(WorkButtonEnabled(QStringLiteral("but_print")));
+    EXPECT_EQ(Window->HistoryList.size(), 2);
+}
+
+TEST_F(MainWindow, AnAssemblyWithChildrenShowsItsPictureWithoutMarks) {
+    ShowAssembly(kEngine);
+    EXPECT_FALSE(Window->Picture->isHidden());
+    EXPECT_TRUE(Window->CalloutButtons.isEmpty());
+    EXPECT_TRUE(RowCaptions().isEmpty());
+}
+
+TEST_F(MainWindow, HistoryKeepsFirstVisitsAndSetsTheButtons) {
+    ShowAssembly(kBlock);
+    EXPECT_FALSE(WorkButtonEnabled(QStringLiteral("but_history")));
+    ShowAssembly(kHead);
+    ShowAssembly(kValves);
+    ShowAssembly(kHead);
+    EXPECT_EQ(Window->HistoryList, (QStringList{"2;Блок цилиндров", "4;Головка блока и прокладка",
+                                                "5;Клапаны и пружины"}));
+    EXPECT_EQ(Window->HistoryCurrent, 1);
+    EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_history")));
+    EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_prev")));
+    EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_next")));
+    ShowAssembly(kValves);
+    EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_prev")));
+    EXPECT_FALSE(WorkButtonEnabled(QStringLiteral("but_next")));
+}
+
+TEST_F(MainWindow, TheInfoSwitchTellsEachIdFirst) {
+    Window->InfoSwitch = true;
+    ShowAssembly(kBlock);
+    EXPECT_EQ(Messages, QStringList{"2"});
+    EXPECT_EQ(RowCaptions().size(), 23);
+}
+
+TEST_F(MainWindow, OrveloOpensTheGroupWithAllItsLevelsOnTheCataloguePage) {
+    Window->AssemblyTree->topLevelItem(0)->setExpanded(true);
+    Window->DoMainAction({QStringLiteral("orvelo*17")});
+    EXPECT_TRUE(OnWorkPage());
+    QTreeWidgetItem *group = Window->AssemblyTree->currentItem();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(TfrmMain::ItemId(group), kFuel);
+    EXPECT_TRUE(group->isSelected());
+    EXPECT_TRUE(group->isExpanded());
+    EXPECT_EQ(group->childCount(), 5);
+    EXPECT_FALSE(Window->AssemblyTree->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(RowCaptions().isEmpty()); // selected, not shown
+
+    Window->DoMainAction({QStringLiteral("go_main")});
+    EXPECT_FALSE(OnWorkPage());
+    Window->DoMainAction({QStringLiteral("orvelo*9999")}); // no such assembly
+    EXPECT_FALSE(OnWorkPage());
+    for (QTreeWidgetItemIterator it(Window->AssemblyTree); *it != nullptr; ++it) {
+        EXPECT_FALSE((*it)->isExpanded());
+    }
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(MainWindow, EveryGroupOfTheStartPageOpensItsAssembly) {
+    int groups = 0;
+    for (QObject *object : Window->MainStruct->Objects().Objects(TKind::Button)) {
+        auto *button = static_cast<TSkButton *>(object);
+        if (!button->ActionText.startsWith(QStringLiteral("orvelo*")) ||
+            button->objectName() == u"but_open") {
+            continue;
+        }
+        Window->DoMainAction({button->ActionText});
+        ASSERT_NE(Window->AssemblyTree->currentItem(), nullptr) << button->ActionText.toStdString();
+        EXPECT_EQ(Window->AssemblyTree->currentItem()->text(0), button->text());
+        ++groups;
+    }
+    EXPECT_EQ(groups, 12);
+}
+
+TEST_F(MainWindow, AnUnknownActionShowsItsName) {
+    Window->DoMainAction({QStringLiteral("Show_Find*1//go_main")});
+    Window->DoMainAction({QStringLiteral("//")}); // nothing to run
+    EXPECT_EQ(Messages, QStringList{"show_find"});
+}
+
+TEST_F(MainWindow, AnExceptionInAnEventIsLoggedAndTheProgramGoesOn) {
+    QMetaObject::invokeMethod(
+        Window.get(), [this] { Window->DoMainAction({QStringLiteral("orvelo*abc")}); },
+        Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    QFile log(
+        QDir(ProgramFolder()).filePath(QStringLiteral("log/") + LogFileName(QDate::currentDate())));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.endsWith(QStringLiteral(
+        " /AppException=[frmMain; TfrmMain; 'abc' is not a valid integer value]\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(Messages.isEmpty());
+    ShowAssembly(kBlock); // still at work
+    EXPECT_EQ(RowCaptions().size(), 23);
+}
+
+TEST_F(DemoCatalogue, WithoutACatalogueTheWindowStaysUsable) {
+    Open(false);
+    EXPECT_EQ(Window->AssemblyTree->topLevelItemCount(), 0);
+    Window->DoMainAction({QStringLiteral("orvelo*1")});
+    Window->ShowAssembly();
+    Window->DoMainAction({QStringLiteral("go_main")});
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(DemoCatalogue, AddOnButtonsFollowTheAddFolder) {
+    Open();
+    for (TSkStract *stract : {Window->MainStruct.get(), Window->WorkStruct.get()}) {
+        EXPECT_TRUE(stract->GetSpButton(QStringLiteral("but_add_1"))->isHidden());
+    }
+    Window.reset();
+    ASSERT_TRUE(QDir(ProgramFolder()).mkdir(QStringLiteral("add")));
+    Open();
+    for (TSkStract *stract : {Window->MainStruct.get(), Window->WorkStruct.get()}) {
+        EXPECT_FALSE(stract->GetSpButton(QStringLiteral("but_add_1"))->isHidden());
+    }
+}
+
+} // namespace
