@@ -3,12 +3,15 @@
 #include <QAbstractItemView>
 #include <QColor>
 
-TUpdateLock::TUpdateLock(QWidget *widget) : widget(widget), wasEnabled(widget->updatesEnabled()) {
+// Qt marks a widget switched off by its own setUpdatesEnabled(false) with
+// WA_ForceUpdatesDisabled; WA_UpdatesDisabled alone is also set by a parent.
+TUpdateLock::TUpdateLock(QWidget *widget)
+    : widget(widget), wasSwitchedOff(widget->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
     widget->setUpdatesEnabled(false);
 }
 
 TUpdateLock::~TUpdateLock() {
-    widget->setUpdatesEnabled(wasEnabled);
+    widget->setUpdatesEnabled(!wasSwitchedOff);
 }
 
 void SetPaletteColor(QWidget *widget, QPalette::ColorGroup group, QPalette::ColorRole role,

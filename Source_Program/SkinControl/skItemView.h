@@ -13,8 +13,10 @@ class QAbstractItemView;
 class QColor;
 class QWidget;
 
-// Holds the widget's painting off while it lives and restores the state it
-// found, so locks nest.
+// Holds the widget's painting off while it lives and restores the widget's own
+// setting it found, so locks nest. Only that setting counts: a widget whose
+// window is held off reports its updates disabled too, and restoring that
+// would keep it off after the window paints again.
 class TUpdateLock final {
 public:
     explicit TUpdateLock(QWidget *widget);
@@ -23,7 +25,7 @@ public:
 
 private:
     QWidget *widget;
-    bool wasEnabled;
+    bool wasSwitchedOff;
 };
 
 // The record of type T that an item keeps in the value; none when the value

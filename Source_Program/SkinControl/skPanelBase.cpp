@@ -5,6 +5,18 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
+namespace {
+
+// Where a panel of the given extent starts when centred in the parent's extent;
+// a larger panel starts at 0 so that its far part can be scrolled to.
+int CentredStart(int parentExtent, int extent) {
+    return std::max(0, (parentExtent - extent) / 2);
+}
+
+} // namespace
+
 TSkPanelBase::TSkPanelBase(QWidget *parent) : QFrame(parent) {
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_StyledBackground);
@@ -74,10 +86,10 @@ void TSkPanelBase::CenterInParent() {
     }
     QPoint place = pos();
     if (CenterH) {
-        place.setX((parentWidget()->width() - width()) / 2);
+        place.setX(CentredStart(parentWidget()->width(), width()));
     }
     if (CenterV) {
-        place.setY((parentWidget()->height() - height()) / 2);
+        place.setY(CentredStart(parentWidget()->height(), height()));
     }
     if (place != pos()) {
         SetControlBounds(this, QRect(place, size()));

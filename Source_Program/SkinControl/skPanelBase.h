@@ -31,7 +31,8 @@ public:
     void SetCenterH(bool value);
     void SetCenterV(bool value);
     // Left = (parent width - width) / 2 when CenterH, top likewise when CenterV;
-    // the parent's full size counts, not its client size.
+    // the parent's full size counts, not its client size. A panel larger than
+    // its parent on an axis goes to 0 there, so that none of it is cut off.
     void CenterInParent();
 
     void ToggleVisible();

@@ -29,32 +29,35 @@ void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
     const std::optional<int> right = AnchorField(SplitFirst(rest, space));
     const std::optional<int> bottom = AnchorField(rest);
 
-    const QSize parent = control.ParentClientSize();
+    const bool freeH = !left && !right;
+    const bool freeV = !top && !bottom;
+    if (freeH)
+        control.SetCenter(Qt::Horizontal);
+    if (freeV)
+        control.SetCenter(Qt::Vertical);
+    // Read after centring: a free axis keeps the place the centring gave.
     const QRect current = control.Bounds();
+    const QSize parent = control.ParentClientSize();
     const int w = current.width();
     const int h = current.height();
     int x1 = left ? *left : right ? parent.width() - *right - w : 0;
     int y1 = top ? *top : bottom ? parent.height() - *bottom - h : 0;
     int x2 = right ? parent.width() - *right : left ? *left + w : 0;
     int y2 = bottom ? parent.height() - *bottom : top ? *top + h : 0;
-
-    TAnchors anchors;
-    if (left || right) {
-        anchors |= right ? akRight : TAnchors();
-        anchors |= left ? akLeft : TAnchors();
-    } else {
-        control.SetCenter(Qt::Horizontal);
+    if (freeH) {
         x1 = current.left();
         x2 = current.left() + w;
     }
-    if (top || bottom) {
-        anchors |= bottom ? akBottom : TAnchors();
-        anchors |= top ? akTop : TAnchors();
-    } else {
-        control.SetCenter(Qt::Vertical);
+    if (freeV) {
         y1 = current.top();
         y2 = current.top() + h;
     }
+
+    TAnchors anchors;
+    anchors |= left ? akLeft : TAnchors();
+    anchors |= top ? akTop : TAnchors();
+    anchors |= right ? akRight : TAnchors();
+    anchors |= bottom ? akBottom : TAnchors();
     if (anchors)
         control.AddAnchors(anchors);
     control.SetBounds(QRect(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)));

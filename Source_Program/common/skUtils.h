@@ -44,18 +44,19 @@ public:
     virtual void SetBounds(const QRect &bounds) = 0;
     // Adds anchors; anchors already set stay.
     virtual void AddAnchors(TAnchors anchors) = 0;
-    // Called when neither side of a direction is given. Panels centre themselves
-    // in their parent in that direction from now on; other controls do nothing.
+    // Called when neither side of a direction is given, before the bounds are
+    // read. Panels centre themselves in their parent in that direction at once
+    // and from now on; other controls do nothing.
     virtual void SetCenter(Qt::Orientation orientation) = 0;
 };
 
 // Places a control from "left top right bottom" (single blanks between; each a
 // decimal number of pixels or "*" for a side not given; right and bottom are
 // distances from the parent's right and bottom client edges) and adds the
-// anchors of the given sides. With neither side of a direction given the
-// control keeps its place in that direction and SetCenter is called. An empty
-// text does nothing. Throws EConvertError for a field that is neither "*" nor a
-// number; the control is then left as it was.
+// anchors of the given sides. With neither side of a direction given SetCenter
+// is called and the control keeps the place it then has in that direction. An
+// empty text does nothing. Throws EConvertError for a field that is neither "*"
+// nor a number; the control is then left as it was.
 void SetBoundsFromString(TAnchorTarget &control, const QString &text);
 
 // "top", "bottom", "left", "right", "client", "custom" in any case; anything

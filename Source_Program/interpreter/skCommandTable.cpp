@@ -1,8 +1,11 @@
 #include "skCommandTable.h"
 
 #include "skButton.h"
+#include "skCommand.h"
+#include "skFavorites.h"
 #include "skForm.h"
 #include "skHelp.h"
+#include "skHistoryMenu.h"
 #include "skLabel.h"
 #include "skPanel.h"
 #include "skParPanel.h"
@@ -72,6 +75,7 @@ void MenuShow(const RCommandCall &call) {
     if (menu == nullptr) {
         return;
     }
+    FillHistoryMenu(call.stract, menu);
     const RHelpAction &request = call.request;
     QPoint at(request.X, request.Y + request.Height);
     if (request.X == 0 && request.Y == 0 && request.Height == 0 && !call.p2.isEmpty()) {
@@ -82,6 +86,11 @@ void MenuShow(const RCommandCall &call) {
         }
     }
     menu->popup(at);
+}
+
+// The whole parameter text is the favourite's value, "*" and all.
+void MenuDelFavorite(const RCommandCall &call) {
+    DelFavorite(call.stract, call.command.Params);
 }
 
 // ---- visibility and state ----
@@ -167,6 +176,7 @@ TCommandTable MakeTable() {
         {QStringLiteral("form_maxi"), FormMaxi},
         {QStringLiteral("form_show"), FormShow},
         {QStringLiteral("menu_show"), MenuShow},
+        {QStringLiteral("menu_del_favore"), MenuDelFavorite},
         {QStringLiteral("visible"), Visible},
         {QStringLiteral("enabled"), Enabled},
         {QStringLiteral("split_show_or_hide"),

@@ -9,6 +9,8 @@
 #include "uIniFiles.h"
 #include "uUtils.h"
 
+#include <QPointer>
+
 namespace {
 
 // Adds one block of fixed items; returns how many.
@@ -35,14 +37,30 @@ int AddBlock(TSkStract &stract, TSkPopMenu *menu, const QString &section, const 
     return count;
 }
 
+// The frame's system menu becomes the described one, or the window's own
+// for none. The described menu goes with its interpreter; the window's own
+// comes back then.
+void SetSystemMenu(TSkStract &stract, TSkPopMenu *menu) {
+    TSkForm *window = stract.Window();
+    TSkSkinFrame *frame = window->SkinFrame;
+    const QPointer<QMenu> own(window->SystemMenu);
+    frame->SystemMenu = menu != nullptr ? menu : own.data();
+    if (menu != nullptr) {
+        QObject::connect(&stract, &QObject::destroyed, frame, [frame, own] {
+            if (frame->SystemMenu.isNull()) {
+                frame->SystemMenu = own;
+            }
+        });
+    }
+}
+
 void ApplyMenuKey(TSkStract &stract, TSkPopMenu *menu, const QString &section, const RKey &key) {
     if (key.name == u"glob_action") {
         menu->GlobalAction = key.value;
     } else if (key.name == u"check") {
         menu->CheckIndex = StrToInt(key.value);
     } else if (key.name == u"menu_system") {
-        TSkForm *window = stract.Window();
-        window->SkinFrame->SystemMenu = TextToBool(key.value, false) ? menu : window->SystemMenu;
+        SetSystemMenu(stract, TextToBool(key.value, false) ? menu : nullptr);
     } else if (key.name == u"length") {
         menu->CaptionLength = StrToInt(key.value);
     } else if (key.name == u"favorite") {

@@ -1,6 +1,7 @@
 #include "skTreeCommands.h"
 
 #include "skComboBox.h"
+#include "skFavorites.h"
 #include "skTreeView.h"
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
@@ -56,6 +57,34 @@ void TreeExGo(const RCommandCall &call) {
     }
 }
 
+// A tree favourite stands for the tree's action and the node's place in
+// the tree.
+QString TreeFavoriteValue(const TSkTree &tree, const QTreeWidgetItem *node) {
+    return tree.ActionText + u'*' + QString::number(tree.AbsoluteIndex(node));
+}
+
+void TreeAddFavorite(const RCommandCall &call) {
+    const TSkTree *tree = call.stract.GetTree(call.p1);
+    if (const QTreeWidgetItem *node = tree != nullptr ? tree->SelectedNode() : nullptr) {
+        AddFavorite(call.stract, node->text(0) + u'=' + TreeFavoriteValue(*tree, node));
+    }
+}
+
+void TreeDelFavorite(const RCommandCall &call) {
+    const TSkTree *tree = call.stract.GetTree(call.p1);
+    if (const QTreeWidgetItem *node = tree != nullptr ? tree->SelectedNode() : nullptr) {
+        DelFavorite(call.stract, TreeFavoriteValue(*tree, node));
+    }
+}
+
+void TreeExAddFavorite(const RCommandCall &call) {
+    const TSkTreeEx *tree = call.stract.GetTreeEx(call.p1);
+    const QString value = tree != nullptr ? tree->GetSelectedData() : QString();
+    if (!value.isEmpty()) {
+        AddFavorite(call.stract, tree->currentItem()->text(0) + u'=' + value);
+    }
+}
+
 void ComboLoad(const RCommandCall &call) {
     if (TSkComboBox *box = call.stract.GetComboBox(call.p1)) {
         box->LoadList(call.p2);
@@ -82,5 +111,8 @@ void AddTreeCommands(TCommandTable &table) {
     table.insert(QStringLiteral("tree_prev"), OnTree<&TSkTree::SelectPrev>);
     table.insert(QStringLiteral("tree_expand"), OnTree<&TSkTree::ExpandAllNodes>);
     table.insert(QStringLiteral("tree_collapse"), OnTree<&TSkTree::CollapseAllNodes>);
+    table.insert(QStringLiteral("tree_add_favorite"), TreeAddFavorite);
+    table.insert(QStringLiteral("tree_del_favorite"), TreeDelFavorite);
+    table.insert(QStringLiteral("treeex_add_favorite"), TreeExAddFavorite);
     table.insert(QStringLiteral("combo_load"), ComboLoad);
 }

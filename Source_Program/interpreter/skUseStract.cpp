@@ -9,6 +9,7 @@
 #include "skCommandTable.h"
 #include "skCursors.h"
 #include "skEditBox.h"
+#include "skFavorites.h"
 #include "skForm.h"
 #include "skKeyTable.h"
 #include "skLabel.h"
@@ -89,6 +90,7 @@ TSkStract::~TSkStract() {
     window->SkinFrame->SuspendPaint();
     window->hide();
     objects.DestroyAll();
+    SaveFavorites(*this);
     splash.Close();
     window->SkinFrame->ResumePaint();
 }
@@ -246,6 +248,7 @@ void TSkStract::MakeChildren(QWidget *container, const QString &containerName) {
 
 void TSkStract::FinishLoading() {
     RunAction(window->FormAction);
+    ReadFavorite(*this);
     if (SplashCloseAuto) {
         splash.Close();
     } else {
@@ -547,12 +550,13 @@ void TSkStract::SwapMaxButtons(bool maximizing) {
 
 // ---- the window's place ----
 
-void TSkStract::WriteReg(const QString &name, const QString &value) {
+bool TSkStract::WriteReg(const QString &name, const QString &value) {
     if (RegPath.isEmpty()) {
         ShowError(QStringLiteral("WriteReg. Укажите путь в реестре (reg_dat для form)"));
-        return;
+        return false;
     }
     RegWriteString(RegPath, name, value);
+    return true;
 }
 
 QString TSkStract::ReadReg(const QString &name) {

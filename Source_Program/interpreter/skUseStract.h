@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTreeWidgetItem;
 class QWidget;
@@ -63,7 +64,13 @@ public:
     QString HelpFile;            // the help page "help" shows; a resource name
     bool ShowErrors = true;      // ShowError shows its box only while set
     QString FavoriteMenus;       // ";"-joined names of the menus showing favourites
-    QString RegPath;             // registry path of favourites and the window's place
+    // "caption=value" entries, newest first; absent until the first favourite
+    // (skFavorites).
+    std::optional<QStringList> Favorites;
+    // Set once the stored favourites were read; only then may closing write
+    // them back (a load that stopped early must not overwrite the store).
+    bool FavoritesRead = false;
+    QString RegPath; // registry path of favourites and the window's place
     TOnAction OnAction;
     TOnMakeObject OnMakeObject;
 
@@ -143,8 +150,9 @@ public:
     // Registers every line of the section but "type" as a hot key.
     void MakeHotKeys(const QString &section);
 
-    // Registry values under RegPath; without RegPath an error box and nothing.
-    void WriteReg(const QString &name, const QString &value);
+    // Registry values under RegPath; without RegPath an error box and nothing
+    // (WriteReg then returns false).
+    bool WriteReg(const QString &name, const QString &value);
     QString ReadReg(const QString &name);
 
     // For the units that build objects and apply keys.

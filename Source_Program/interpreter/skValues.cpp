@@ -40,25 +40,24 @@ public:
         const QWidget *parent = control->parentWidget();
         return parent != nullptr ? parent->contentsRect().size() : QSize();
     }
-    // Centring comes after the bounds are set, so that it is not undone by them.
-    void SetBounds(const QRect &bounds) override {
-        SetControlBounds(control, bounds);
-        if (auto *panel = qobject_cast<TSkPanelBase *>(control); panel != nullptr) {
-            panel->SetCenterH(panel->CenterH || centreH);
-            panel->SetCenterV(panel->CenterV || centreV);
-        }
-    }
+    void SetBounds(const QRect &bounds) override { SetControlBounds(control, bounds); }
     void AddAnchors(TAnchors anchors) override {
         SetAnchors(control, GetAnchors(control) | anchors);
     }
     void SetCenter(Qt::Orientation orientation) override {
-        (orientation == Qt::Horizontal ? centreH : centreV) = true;
+        auto *panel = qobject_cast<TSkPanelBase *>(control);
+        if (panel == nullptr) {
+            return;
+        }
+        if (orientation == Qt::Horizontal) {
+            panel->SetCenterH(true);
+        } else {
+            panel->SetCenterV(true);
+        }
     }
 
 private:
     QWidget *control;
-    bool centreH = false;
-    bool centreV = false;
 };
 
 } // namespace

@@ -78,6 +78,19 @@ TEST(Panel, CentresInTheParentsFullSize) {
     EXPECT_EQ(panel->pos(), QPoint(100, 75));
 }
 
+TEST(Panel, LargerThanTheParentSitsAtTheStartOfThatAxis) {
+    QWidget parent;
+    parent.resize(300, 200);
+    auto *panel = new TSkPanel(&parent);
+    panel->setGeometry(7, 9, 500, 100); // wider, not higher
+    panel->SetCenterH(true);
+    panel->SetCenterV(true);
+    EXPECT_EQ(panel->pos(), QPoint(0, 50));
+    panel->resize(100, 300); // now higher, not wider
+    panel->CenterInParent();
+    EXPECT_EQ(panel->pos(), QPoint(100, 0));
+}
+
 TEST(Panel, ToggleVisibleRemembersThePlace) {
     QWidget parent;
     parent.resize(300, 200);

@@ -3,6 +3,7 @@
 // lazy filling, column fitting and the combo box's key rules.
 
 #include "skComboBox.h"
+#include "skItemView.h"
 #include "skListBox.h"
 #include "skListView.h"
 #include "skSpeedButton.h"
@@ -392,6 +393,31 @@ TEST_F(TreeListTest, SelectedRowKeepsItsColourWithoutFocus) {
     const QImage shot = tree->viewport()->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(row.right() - 2, row.center().y())), colour);
     EXPECT_NE(QColor(shot.pixel(row.right() - 2, row.center().y() - row.height())), colour);
+}
+
+TEST_F(TreeListTest, UpdateLockRestoresTheViewsOwnPainting) {
+    TSkTree *tree = Make<TSkTree>();
+    // A lock taken while the whole window is held off (as while a description
+    // loads) must not keep the view off once the window paints again.
+    Host.setUpdatesEnabled(false);
+    { const TUpdateLock lock(tree); }
+    Host.setUpdatesEnabled(true);
+    EXPECT_TRUE(tree->updatesEnabled());
+
+    // Nested locks: only the outer one turns painting back on.
+    {
+        const TUpdateLock outer(tree);
+        { const TUpdateLock inner(tree); }
+        EXPECT_FALSE(tree->updatesEnabled());
+    }
+    EXPECT_TRUE(tree->updatesEnabled());
+
+    // A view switched off on its own stays off.
+    tree->setUpdatesEnabled(false);
+    { const TUpdateLock lock(tree); }
+    Host.setUpdatesEnabled(false);
+    Host.setUpdatesEnabled(true);
+    EXPECT_FALSE(tree->updatesEnabled());
 }
 
 // ---- the extended tree ----

@@ -10,14 +10,21 @@
 
 namespace {
 
-// A control of 100 x 50 at (10, 20) in a parent of 400 x 300.
+// A panel of 100 x 50 at (10, 20) in a parent of 400 x 300; centring moves it
+// at once, as a panel does.
 class TFakeControl final : public TAnchorTarget {
 public:
     QRect Bounds() const override { return Rect; }
     QSize ParentClientSize() const override { return QSize(400, 300); }
     void SetBounds(const QRect &bounds) override { Rect = bounds; }
     void AddAnchors(TAnchors anchors) override { Anchors |= anchors; }
-    void SetCenter(Qt::Orientation orientation) override { Centered |= orientation; }
+    void SetCenter(Qt::Orientation orientation) override {
+        Centered |= orientation;
+        if (orientation == Qt::Horizontal)
+            Rect.moveLeft((400 - Rect.width()) / 2);
+        else
+            Rect.moveTop((300 - Rect.height()) / 2);
+    }
 
     QRect Rect{10, 20, 100, 50};
     TAnchors Anchors;
@@ -32,13 +39,14 @@ TEST(SetBoundsFromString, Cases) {
         Qt::Orientations centered;
     };
     const std::vector<RCase> cases = {
-        {"* * * *", QRect(10, 20, 100, 50), {}, Qt::Horizontal | Qt::Vertical},
+        // a free axis keeps the place the centring gave
+        {"* * * *", QRect(150, 125, 100, 50), {}, Qt::Horizontal | Qt::Vertical},
         {"5 6 * *", QRect(5, 6, 100, 50), akLeft | akTop, {}},
         {"* * 5 6", QRect(295, 244, 100, 50), akRight | akBottom, {}},
         {"5 6 7 8", QRect(5, 6, 388, 286), akLeft | akTop | akRight | akBottom, {}},
         {"5 * * 8", QRect(5, 242, 100, 50), akLeft | akBottom, {}},
-        {"* 6 * *", QRect(10, 6, 100, 50), akTop, Qt::Horizontal},
-        {"300 * 200 *", QRect(300, 20, 0, 50), akLeft | akRight, Qt::Vertical},
+        {"* 6 * *", QRect(150, 6, 100, 50), akTop, Qt::Horizontal},
+        {"300 * 200 *", QRect(300, 125, 0, 50), akLeft | akRight, Qt::Vertical},
     };
     for (const RCase &c : cases) {
         TFakeControl control;
