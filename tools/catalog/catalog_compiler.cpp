@@ -13,13 +13,9 @@ namespace catalog {
 
 namespace {
 
-constexpr size_t maxPictures = 16384;
-constexpr size_t maxPartsLists = 16383;
+constexpr size_t maxPictures = pictureCount;
+constexpr size_t maxPartsLists = partsIndexEntries - 1;
 constexpr int32_t searchableTag = 2;
-constexpr uint64_t partsHeaderSize = 131072;
-constexpr uint64_t partRecordSize = 16;
-constexpr uint64_t picturesHeaderSize = 4 + 16384 * 20;
-constexpr uint64_t calloutSize = 20;
 
 // Hands out pool ids in the order texts are first met; the empty text is
 // id 0, the string every pool has.
@@ -112,7 +108,7 @@ private:
                 addPart(p, pool, modelBit, data.parts);
             }
         }
-        if (partsHeaderSize + data.parts.size() * partRecordSize > INT32_MAX) {
+        if (partsIndexSize + uint64_t{data.parts.size()} * partRecordSize > INT32_MAX) {
             diag_.error(m.place, "model " + std::to_string(m.model) +
                                      " has more parts than a parts file can address");
         }
@@ -224,7 +220,7 @@ private:
                 }
                 out.callouts.push_back({c.x, c.y, c.label});
             }
-            size += p.records.size() * calloutSize + p.imageBytes.size();
+            size += uint64_t{p.records.size()} * calloutSize + p.imageBytes.size();
         }
         if (size > INT32_MAX) {
             diag_.error("the pictures together are larger than pics.bin can address (2 GiB)");

@@ -18,7 +18,6 @@ namespace catalog {
 
 namespace {
 
-constexpr int32_t pictureSlots = 16384;
 constexpr int maxTreeDepth = 64;
 
 std::string fourDigits(int32_t n) {
@@ -177,7 +176,7 @@ private:
 
     void readPictures() {
         int32_t last = 0;
-        for (int32_t p = 1; p <= pictureSlots; ++p) {
+        for (int32_t p = 1; p <= pictureCount; ++p) {
             int32_t length = 0;
             int32_t count = 0;
             ops_.picture_info(p, nullptr, nullptr, &length, &count);

@@ -188,7 +188,7 @@ int Viewer::summary() {
     });
     int32_t pictures = 0;
     int64_t callouts = 0;
-    for (int32_t p = 1; p <= 16384; ++p) {
+    for (int32_t p = 1; p <= pictureCount; ++p) {
         const std::optional<PictureEntry> e = engine_.picture(p);
         if (e && (e->length > 0 || e->count > 0)) {
             ++pictures;

@@ -13,12 +13,7 @@ namespace catalog {
 
 namespace {
 
-constexpr size_t maxTextLength = 102399;
-constexpr int32_t partsIndexEntries = 16384;
-constexpr int32_t pictureCount = 16384;
 constexpr int32_t pictureMagic = 0x5E33F64A;
-constexpr size_t labelSize = 12;
-constexpr size_t pictureEntrySize = 20;
 
 // A file offset or length as the int32 the formats store; larger files
 // cannot be described.
@@ -66,7 +61,7 @@ void PoolWriter::add(int32_t id, std::string_view text, int32_t tag) {
         throw std::invalid_argument("pool text with id " + std::to_string(id) +
                                     " holds a zero byte");
     }
-    if (text.size() > maxTextLength) {
+    if (text.size() > maxCatalogueText) {
         throw std::invalid_argument("pool text with id " + std::to_string(id) + " is too long");
     }
     if (contains(text)) {
@@ -242,7 +237,7 @@ std::string picturesBytes(const std::map<int32_t, Picture> &pictures) {
                                         " is outside 1-16384");
         }
         for (const Callout &c : picture.callouts) {
-            if (c.label.size() > labelSize) {
+            if (c.label.size() > calloutLabelSize) {
                 throw std::invalid_argument("callout label '" + c.label + "' of picture " +
                                             std::to_string(number) + " is over 12 bytes");
             }
@@ -250,7 +245,7 @@ std::string picturesBytes(const std::map<int32_t, Picture> &pictures) {
     }
     ByteWriter index;
     ByteWriter blocks;
-    const size_t blocksStart = 4 + pictureCount * pictureEntrySize;
+    const size_t blocksStart = picturesHeaderSize;
     auto picture = pictures.begin();
     for (int32_t number = 1; number <= pictureCount; ++number) {
         if (picture == pictures.end() || picture->first != number) {
@@ -266,7 +261,7 @@ std::string picturesBytes(const std::map<int32_t, Picture> &pictures) {
         for (const Callout &c : p.callouts) {
             blocks.i32(c.x);
             blocks.i32(c.y);
-            blocks.fixed(c.label, labelSize);
+            blocks.fixed(c.label, calloutLabelSize);
         }
         blocks.bytes(p.image);
         ++picture;

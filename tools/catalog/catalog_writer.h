@@ -14,6 +14,22 @@
 
 namespace catalog {
 
+// Sizes and limits of the data files.
+// The longest text a string pool holds.
+constexpr size_t maxCatalogueText = 102399;
+// The parts file: an index entry (first, count) for each parts list k, entry 0
+// unused, then the records.
+constexpr int32_t partsIndexEntries = 16384;
+constexpr size_t partsIndexSize = size_t{partsIndexEntries} * 8;
+constexpr size_t partRecordSize = 16;
+// "pics.bin": the magic and an index entry for each picture numbered 1 to
+// pictureCount, then the blocks; a block's callouts are x, y and the label.
+constexpr int32_t pictureCount = 16384;
+constexpr size_t pictureEntrySize = 20;
+constexpr size_t picturesHeaderSize = 4 + size_t{pictureCount} * pictureEntrySize;
+constexpr size_t calloutLabelSize = 12;
+constexpr size_t calloutSize = 8 + calloutLabelSize;
+
 // Appends little-endian fields to a byte string; for hand-made (also
 // deliberately damaged) fixtures as much as for the writers below.
 class ByteWriter {
@@ -125,7 +141,7 @@ struct Catalogue {
     PoolWriter sdata;
     PoolWriter ndata; // tag: bit (m & 31) for each model m using the number
     PoolWriter nsdata;
-    TreeNode models; // "MDLF" tree
+    TreeNode models;                        // "MDLF" tree
     std::map<int32_t, ModelData> modelData; // by model number
     std::map<int32_t, Picture> pictures;
     std::vector<InfoRecord> info;

@@ -4,10 +4,8 @@ namespace catalog {
 
 namespace {
 
-// A callout record: x, y, then the label in a 12-byte field.
-constexpr int64_t calloutRecordSize = 20;
+// A callout record: x, y, then the label.
 constexpr size_t labelOffset = 8;
-constexpr size_t labelSize = 12;
 
 int32_t i32At(const std::string &b, size_t offset) {
     uint32_t v = 0;
@@ -35,7 +33,8 @@ std::optional<PictureEntry> EngineSession::picture(int32_t p) const {
     PictureEntry e;
     if (ops_->picture_info(p, nullptr, nullptr, &e.length, &e.count) != 0 || e.length < 0 ||
         e.count < 0 ||
-        static_cast<uintmax_t>(e.length + e.count * calloutRecordSize) > picturesSize_) {
+        static_cast<uintmax_t>(e.length) + static_cast<uintmax_t>(e.count) * calloutSize >
+            picturesSize_) {
         return std::nullopt;
     }
     return e;
@@ -55,12 +54,12 @@ std::optional<std::vector<Callout>> EngineSession::callouts(int32_t p,
     if (entry.count == 0) {
         return out;
     }
-    std::string records(static_cast<size_t>(entry.count * calloutRecordSize), '\0');
+    std::string records(static_cast<size_t>(entry.count) * calloutSize, '\0');
     if (ops_->picture_callouts(p, records.data()) != entry.count) {
         return std::nullopt;
     }
-    for (size_t at = 0; at < records.size(); at += calloutRecordSize) {
-        const std::string field = records.substr(at + labelOffset, labelSize);
+    for (size_t at = 0; at < records.size(); at += calloutSize) {
+        const std::string field = records.substr(at + labelOffset, calloutLabelSize);
         out.push_back(
             {i32At(records, at), i32At(records, at + 4), field.substr(0, field.find('\0'))});
     }

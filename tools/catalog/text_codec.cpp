@@ -1,5 +1,7 @@
 #include "text_codec.h"
 
+#include "cp1251.h"
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -176,19 +178,12 @@ std::string cp1251ToUtf8(std::string_view bytes) {
     return out;
 }
 
+// The engine's own case table, so that texts fold here exactly as the
+// engine's searches fold them.
 std::string cp1251Lower(std::string_view bytes) {
     std::string out(bytes);
     for (char &b : out) {
-        const char32_t c = codePoint(static_cast<uint8_t>(b));
-        char32_t lower = c;
-        if ((c >= 'A' && c <= 'Z') || (c >= 0x0410 && c <= 0x042F)) {
-            lower = c + 0x20;
-        } else if (c >= 0x0400 && c <= 0x040F) {
-            lower = c + 0x50;
-        } else if (c == 0x0490) {
-            lower = 0x0491;
-        }
-        b = static_cast<char>(*byteOf(lower));
+        b = static_cast<char>(cp1251.lower[static_cast<uint8_t>(b)]);
     }
     return out;
 }

@@ -2,6 +2,8 @@
 // bytes of catalogue files, and code page 1251 letter case.
 #pragma once
 
+#include "catalog_writer.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,9 +19,6 @@ struct TextError {
 // The code page 1251 bytes of a UTF-8 text. Fails on malformed UTF-8 and on
 // a character the code page cannot hold.
 std::optional<std::string> utf8ToCp1251(std::string_view utf8, TextError *error = nullptr);
-
-// The longest text a string pool holds.
-constexpr size_t maxCatalogueText = 102399;
 
 // Like utf8ToCp1251, and also refuses control characters (U+0000-U+001F,
 // U+007F-U+009F) and texts longer than maxCatalogueText bytes: catalogue
