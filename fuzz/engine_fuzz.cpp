@@ -3,6 +3,7 @@
 #include "catalog_writer.h"
 #include "kolvex.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -171,6 +172,16 @@ void exercise() {
         exerciseTexts(ops);
     }
     FreeBase(ops);
+}
+
+std::string headedFile(const uint8_t *data, size_t size, std::string_view magic, size_t headSize) {
+    const std::string input(reinterpret_cast<const char *>(data), size);
+    if (data[0] & 1)
+        return input.substr(1);
+    const size_t headBytes = std::min<size_t>(data[1] | data[2] << 8, size - 3);
+    std::string file = std::string(magic) + input.substr(3, headBytes);
+    file.resize(headSize, '\0');
+    return file + input.substr(3 + headBytes);
 }
 
 } // namespace enginefuzz

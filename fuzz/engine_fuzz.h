@@ -21,6 +21,12 @@ std::filesystem::path file(const std::filesystem::path &name);
 // Writes `bytes` as catalogue file `name`.
 void replace(const std::filesystem::path &name, std::string_view bytes);
 
+// Shapes a fuzz input into a file with a fixed-size head. First byte: bit 0
+// takes the rest as the whole file (short files, cut heads); else the next two
+// bytes give how many of the following bytes start the head after `magic`,
+// the head is padded with zeros to `headSize` and the remaining bytes follow.
+std::string headedFile(const uint8_t *data, size_t size, std::string_view magic, size_t headSize);
+
 // InitBase on the catalogue, model_load(model), every operation, FreeBase.
 void exercise();
 
