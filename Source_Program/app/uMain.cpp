@@ -7,6 +7,7 @@
 #include "skItemView.h"
 #include "skListView.h"
 #include "skPanel.h"
+#include "skPopMenu.h"
 #include "skScrollBox.h"
 #include "skSpeedButton.h"
 #include "skTreeViewEx.h"
@@ -17,6 +18,9 @@
 #include "uCallouts.h"
 #include "uCatalog.h"
 #include "uErrorLog.h"
+#include "uFavorites.h"
+#include "uFind.h"
+#include "uHistory.h"
 #include "uHooks.h"
 #include "uIniFiles.h"
 #include "uUtils.h"
@@ -57,6 +61,16 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
 
     CalloutPanel = WorkStruct->GetPanel(QStringLiteral("panel_image_center"));
     ScrollBox = WorkStruct->GetScrollBox(QStringLiteral("scroll"));
+    const QString favoritesName = Constant(QStringLiteral("listfavorefile"));
+    if (!favoritesName.isEmpty()) {
+        favoritesFile = FavoritesFile(favoritesName);
+        FavoriteList = LoadFavorites(favoritesFile);
+    }
+    FavoritesMenu = new TSkPopMenu(this);
+    connect(FavoritesMenu, &TSkPopMenu::ItemClicked, this,
+            [this](TSkItem *item) { WorkStruct->ObjectClick(item); });
+    FindWindow = new TfrmFind(*this);
+    HistoryWindow = new TfrmHistory(*this);
     MainStruct->Activate();
     ShowAddOnButtons();
 }
@@ -65,6 +79,8 @@ TfrmMain::~TfrmMain() {
     if (TApplication *app = TApplication::Instance()) {
         app->SetExceptionHandler({});
     }
+    delete FindWindow;
+    delete HistoryWindow;
     delete AssemblyTree;
     delete PartsList;
     WorkStruct.reset();
@@ -150,15 +166,19 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
 
 // ---- the tree ----
 
-QString TfrmMain::Constant(const QString &name) const {
+QString FormConstant(const TSkForm &form, const QString &name) {
     const QString wanted = Cp1251Upper(name);
-    for (const QString &line : Constants) {
+    for (const QString &line : form.Constants) {
         QString value = line;
         if (Cp1251Upper(SplitFirst(value, QStringLiteral("="))) == wanted) {
             return value;
         }
     }
     return {};
+}
+
+QString TfrmMain::Constant(const QString &name) const {
+    return FormConstant(*this, name);
 }
 
 int32_t TfrmMain::ItemId(const QTreeWidgetItem *item) {
@@ -223,16 +243,23 @@ void TfrmMain::SelectTopAssembly(const QString &text) {
     if (trimmed.isEmpty()) {
         return;
     }
-    const int32_t id = StrToInt(trimmed);
+    if (QTreeWidgetItem *item = FindItem(StrToInt(trimmed))) {
+        ExpandWithDescendants(item);
+        AssemblyTree->SelectItem(item);
+        WorkStruct->Activate();
+    }
+}
+
+QTreeWidgetItem *TfrmMain::FindItem(int32_t id) const {
+    if (AssemblyTree == nullptr) {
+        return nullptr;
+    }
     for (QTreeWidgetItemIterator it(AssemblyTree); *it != nullptr; ++it) {
         if (ItemId(*it) == id) {
-            QTreeWidgetItem *item = *it;
-            ExpandWithDescendants(item);
-            AssemblyTree->SelectItem(item);
-            WorkStruct->Activate();
-            return;
+            return *it;
         }
     }
+    return nullptr;
 }
 
 // ---- the assembly shown ----
@@ -422,31 +449,187 @@ void TfrmMain::CalloutClick(TSkSpeedButton *mark) {
 
 // ---- actions ----
 
-void TfrmMain::DoMainAction(const RHelpAction &request) {
-    using THandler = void (TfrmMain::*)(const QString &param);
-    static const QHash<QString, THandler> kHandlers = {
+const QHash<QString, TfrmMain::TMainHandler> &TfrmMain::ActionHandlers() {
+    static const QHash<QString, TMainHandler> handlers = {
         {QStringLiteral("go_main"), &TfrmMain::GoMain},
         {QStringLiteral("orvelo"), &TfrmMain::GoAssembly},
+        {QStringLiteral("favore_go"), &TfrmMain::FavoriteGo},
+        {QStringLiteral("favore_del"), &TfrmMain::FavoriteDelete},
+        {QStringLiteral("show_favore"), &TfrmMain::FavoritesGoMenu},
+        {QStringLiteral("show_favore_del"), &TfrmMain::FavoritesDeleteMenu},
+        {QStringLiteral("add_favore"), &TfrmMain::FavoriteAdd},
+        {QStringLiteral("show_find"), &TfrmMain::ShowFind},
+        {QStringLiteral("hitory_next"), &TfrmMain::HistoryNext},
+        {QStringLiteral("hitory_prev"), &TfrmMain::HistoryPrev},
+        {QStringLiteral("show_hitory"), &TfrmMain::ShowHistory},
     };
+    return handlers;
+}
+
+void TfrmMain::DoMainAction(const RHelpAction &request) {
     const TSkCommand parsed(request.Action);
     if (parsed.Count() == 0) {
         return;
     }
     const RCommand &command = parsed.Commands().first();
-    if (const THandler handler = kHandlers.value(command.Name)) {
-        (this->*handler)(GetParam(command.ParamList, 1));
+    if (const TMainHandler handler = ActionHandlers().value(command.Name)) {
+        (this->*handler)(command, request);
     } else {
         ShowMessage(command.Name);
     }
 }
 
-void TfrmMain::GoMain(const QString &) {
+void TfrmMain::GoMain(const RCommand &, const RHelpAction &) {
     MainStruct->Activate();
 }
 
-void TfrmMain::GoAssembly(const QString &param) {
+void TfrmMain::GoAssembly(const RCommand &command, const RHelpAction &) {
     if (AssemblyTree != nullptr) {
-        SelectTopAssembly(param);
+        SelectTopAssembly(GetParam(command.ParamList, 1));
+    }
+}
+
+// A favourite entry travels whole as the command's parameter text: its
+// caption may hold "*" itself.
+void TfrmMain::FavoriteGo(const RCommand &command, const RHelpAction &) {
+    GoFavorite(command.Params);
+}
+
+void TfrmMain::FavoriteDelete(const RCommand &command, const RHelpAction &) {
+    DeleteFavorite(command.Params);
+}
+
+void TfrmMain::FavoritesGoMenu(const RCommand &, const RHelpAction &request) {
+    ShowFavoritesMenu(QStringLiteral("favore_go"), request);
+}
+
+void TfrmMain::FavoritesDeleteMenu(const RCommand &, const RHelpAction &request) {
+    ShowFavoritesMenu(QStringLiteral("favore_del"), request);
+}
+
+void TfrmMain::FavoriteAdd(const RCommand &, const RHelpAction &) {
+    AddToFavorites();
+}
+
+void TfrmMain::ShowFind(const RCommand &, const RHelpAction &) {
+    if (FindWindow != nullptr) {
+        FindWindow->exec();
+    }
+}
+
+void TfrmMain::HistoryNext(const RCommand &, const RHelpAction &) {
+    GoHistory(HistoryCurrent + 1);
+}
+
+void TfrmMain::HistoryPrev(const RCommand &, const RHelpAction &) {
+    GoHistory(HistoryCurrent - 1);
+}
+
+void TfrmMain::ShowHistory(const RCommand &, const RHelpAction &) {
+    ShowHistoryWindow();
+}
+
+// ---- history ----
+
+void TfrmMain::GoHistory(int index) {
+    if (index < 0 || index >= HistoryList.size()) {
+        return;
+    }
+    GoFavorite(TextBefore(HistoryList.at(index), QStringLiteral(";")) + QStringLiteral(".;"));
+    HistoryCurrent = index;
+}
+
+void TfrmMain::ShowHistoryWindow() {
+    if (HistoryList.isEmpty() || HistoryWindow == nullptr) {
+        return;
+    }
+    HistoryWindow->FillHistory();
+    HistoryWindow->exec();
+}
+
+// ---- favourites ----
+
+void TfrmMain::AddToFavorites() {
+    QTreeWidgetItem *item =
+        AssemblyTree != nullptr ? AssemblyTree->selectedItems().value(0) : nullptr;
+    if (item == nullptr) {
+        return;
+    }
+    QList<int32_t> path;
+    for (const QTreeWidgetItem *at = item; at != nullptr; at = at->parent()) {
+        path.append(ItemId(at));
+    }
+    if (AddFavoriteEntry(FavoriteList, FavoriteEntry(path, item->text(0)))) {
+        StoreFavoriteList();
+    }
+}
+
+void TfrmMain::DeleteFavorite(const QString &text) {
+    FavoriteList.removeOne(text);
+    StoreFavoriteList();
+}
+
+void TfrmMain::StoreFavoriteList() {
+    if (favoritesFile.isEmpty()) {
+        return;
+    }
+    if (!StoreFavorites(favoritesFile, FavoriteList)) {
+        WriteLog(programFolder + QStringLiteral("log"),
+                 QStringLiteral("Избранное не записано: ") + favoritesFile);
+    }
+}
+
+QTreeWidgetItem *TfrmMain::ResolvePath(const QString &path) {
+    const QList<int32_t> ids = FavoritePathIds(path);
+    // The nearest assembly of the path that is an item already ...
+    qsizetype known = 0;
+    QTreeWidgetItem *item = nullptr;
+    for (; known < ids.size() && item == nullptr; ++known) {
+        item = FindItem(ids.at(known));
+    }
+    if (item == nullptr) {
+        return nullptr;
+    }
+    // ... then down from it, each level read whole before the next is found.
+    for (qsizetype below = known - 2; below >= 0 && item != nullptr; --below) {
+        ExpandWithDescendants(item);
+        item = FindItem(ids.at(below));
+    }
+    return item;
+}
+
+void TfrmMain::GoFavorite(const QString &text) {
+    QTreeWidgetItem *item = ResolvePath(FavoritePath(text));
+    if (item == nullptr) {
+        return;
+    }
+    AssemblyTree->SelectItem(item);
+    ShowAssembly();
+    WorkStruct->Activate();
+}
+
+void TfrmMain::ShowFavoritesMenu(const QString &kind, const RHelpAction &request) {
+    FavoritesMenu->ClearItems();
+    for (const QString &entry : std::as_const(FavoriteList)) {
+        FavoritesMenu->AppendItem(FavoriteCaption(entry), kind + u'*' + entry, QString());
+    }
+    if (FavoritesMenu->GetCount() > 0) {
+        FavoritesMenu->popup(QPoint(request.X, request.Y + request.Height));
+    }
+}
+
+void TfrmMain::SelectPartRows(int32_t part) {
+    if (PartsList == nullptr) {
+        return;
+    }
+    for (int i = 0; i < PartsList->topLevelItemCount(); ++i) {
+        if (PartsList->GetRowNumber(i) == part) {
+            QTreeWidgetItem *row = PartsList->topLevelItem(i);
+            PartsList->setCurrentItem(row);
+            PartsList->scrollToItem(row);
+            QCoreApplication::processEvents();
+            PartsList->viewport()->update();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "skForm.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -18,12 +19,20 @@
 
 class QLabel;
 class QTreeWidgetItem;
+class TfrmFind;
+class TfrmHistory;
 class TSkListView;
 class TSkPanel;
+class TSkPopMenu;
 class TSkScrollBox;
 class TSkSpeedButton;
 class TSkStract;
 class TSkTreeEx;
+struct RCommand;
+
+// The value of a line "name=value" of the window's constants (the name in
+// any letter case); empty when there is none.
+QString FormConstant(const TSkForm &form, const QString &name);
 
 class TfrmMain final : public TSkForm {
     Q_OBJECT
@@ -47,8 +56,12 @@ public:
     int32_t SelectedModel = 0;
     int HistoryCurrent = 0;
     QList<QPointer<TSkSpeedButton>> CalloutButtons; // the marks of the picture shown
-    bool SyncEnabled = true; // cleared while a row and the marks are being matched
-    bool InfoSwitch = false; // "/info": every shown assembly tells its id first
+    bool SyncEnabled = true;            // cleared while a row and the marks are being matched
+    bool InfoSwitch = false;            // "/info": every shown assembly tells its id first
+    QStringList FavoriteList;           // favourite entries, newest first (uFavorites)
+    QPointer<TSkPopMenu> FavoritesMenu; // rebuilt each time it pops up
+    QPointer<TfrmFind> FindWindow;
+    QPointer<TfrmHistory> HistoryWindow;
 
     // The object maker of both descriptions: "tree_view", "list_view" and
     // "paint_box"; anything else is reported by name.
@@ -78,6 +91,33 @@ public:
     // and shows the catalogue page. Throws EConvertError for text that is
     // not a number.
     void SelectTopAssembly(const QString &text);
+    // The first item of the tree, over all items read so far in tree order,
+    // that stands for the assembly; none when no item does.
+    QTreeWidgetItem *FindItem(int32_t id) const;
+    // Selects and shows every row of the parts list that lists the part.
+    void SelectPartRows(int32_t part);
+
+    // Steps to an entry of HistoryList; an index outside it does nothing.
+    void GoHistory(int index);
+    // Fills and shows the history window; nothing while the history is empty.
+    void ShowHistoryWindow();
+
+    // Adds the selected assembly to the favourites and stores them.
+    void AddToFavorites();
+    // Selects and shows the assembly of a favourite entry (or of "id.;"),
+    // reading the tree down to it where needed; nothing when it is not found.
+    void GoFavorite(const QString &text);
+    // Removes the entry when the list holds it; the file is written anyway.
+    void DeleteFavorite(const QString &text);
+    // Pops up one item per favourite below the control that fired the
+    // request; each item sends kind ("favore_go", "favore_del") with its entry.
+    void ShowFavoritesMenu(const QString &kind, const RHelpAction &request);
+    // The item of a favourite's path, the assemblies below the nearest
+    // ancestor already in the tree read on the way; none when not found.
+    // Throws EConvertError for an id that is not a number.
+    QTreeWidgetItem *ResolvePath(const QString &path);
+    // Writes FavoriteList to the favourites file, replacing it.
+    void StoreFavoriteList();
 
     // The value of a line "name=value" of the window's constants; empty
     // when there is none.
@@ -99,8 +139,20 @@ private:
     TSkSpeedButton *WorkButton(const QString &name) const;
     void EnableWorkButton(const QString &name, bool enabled) const;
 
-    void GoMain(const QString &param);
-    void GoAssembly(const QString &param);
+    using TMainHandler = void (TfrmMain::*)(const RCommand &command, const RHelpAction &request);
+    static const QHash<QString, TMainHandler> &ActionHandlers();
+    void GoMain(const RCommand &command, const RHelpAction &request);
+    void GoAssembly(const RCommand &command, const RHelpAction &request);
+    void FavoriteGo(const RCommand &command, const RHelpAction &request);
+    void FavoriteDelete(const RCommand &command, const RHelpAction &request);
+    void FavoritesGoMenu(const RCommand &command, const RHelpAction &request);
+    void FavoritesDeleteMenu(const RCommand &command, const RHelpAction &request);
+    void FavoriteAdd(const RCommand &command, const RHelpAction &request);
+    void ShowFind(const RCommand &command, const RHelpAction &request);
+    void HistoryNext(const RCommand &command, const RHelpAction &request);
+    void HistoryPrev(const RCommand &command, const RHelpAction &request);
+    void ShowHistory(const RCommand &command, const RHelpAction &request);
 
     QString programFolder; // with a trailing "\"
+    QString favoritesFile; // program path; empty without "listfavorefile"
 };

@@ -279,9 +279,9 @@ TEST_F(MainWindow, EveryGroupOfTheStartPageOpensItsAssembly) {
 }
 
 TEST_F(MainWindow, AnUnknownActionShowsItsName) {
-    Window->DoMainAction({QStringLiteral("Show_Find*1//go_main")});
+    Window->DoMainAction({QStringLiteral("No_Such_Action*1//go_main")});
     Window->DoMainAction({QStringLiteral("//")}); // nothing to run
-    EXPECT_EQ(Messages, QStringList{"show_find"});
+    EXPECT_EQ(Messages, QStringList{"no_such_action"});
 }
 
 TEST_F(MainWindow, AnExceptionInAnEventIsLoggedAndTheProgramGoesOn) {

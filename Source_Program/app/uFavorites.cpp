@@ -1,0 +1,106 @@
+#include "uFavorites.h"
+
+#include "cp1251codec.h"
+#include "platform.h"
+#include "uUtils.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+} // namespace
+
+QString FavoriteEntry(const QList<int32_t> &pathIds, const QString &caption) {
+    QString entry;
+    for (int32_t id : pathIds) {
+        entry += QString::number(id) + u'.';
+    }
+    return entry + u';' + caption;
+}
+
+QString FavoritePath(const QString &entry) {
+    const qsizetype semicolon = entry.indexOf(u';');
+    return semicolon < 0 ? QString() : entry.left(semicolon);
+}
+
+QString FavoriteCaption(const QString &entry) {
+    return entry.mid(entry.indexOf(u';') + 1);
+}
+
+QList<int32_t> FavoritePathIds(const QString &path) {
+    QList<int32_t> ids;
+    QString rest = path;
+    while (rest.contains(u'.')) {
+        const QString piece = TrimBlanks(SplitFirst(rest, QStringLiteral(".")));
+        if (piece.isEmpty()) {
+            break;
+        }
+        ids.append(StrToInt(piece));
+    }
+    return ids;
+}
+
+bool AddFavoriteEntry(QStringList &list, const QString &entry) {
+    if (list.contains(entry)) {
+        return false;
+    }
+    while (list.size() >= kMaxFavorites) {
+        list.removeLast();
+    }
+    list.prepend(entry);
+    return true;
+}
+
+QString FavoritesFile(const QString &fileName) {
+    return AddTrailingBackslash(GetSpecialFolder(kAppDataFolder)) + fileName;
+}
+
+QStringList LoadFavorites(const QString &file) {
+    QFile input(ToNativePath(file));
+    QStringList list;
+    if (!input.open(QIODevice::ReadOnly)) {
+        return list;
+    }
+    while (list.size() < kMaxFavorites && !input.atEnd()) {
+        QByteArray line = input.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if (!line.isEmpty()) {
+            list.append(FromCp1251(line));
+        }
+    }
+    return list;
+}
+
+bool StoreFavorites(const QString &file, const QStringList &list) {
+    const QString target = ToNativePath(file);
+    const QString temporary = target + QStringLiteral(".tmp");
+    QByteArray bytes;
+    for (const QString &entry : list) {
+        bytes += ToCp1251(entry + kLineEnd);
+    }
+    {
+        QFile output(temporary);
+        if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            output.write(bytes) != bytes.size() || !output.flush()) {
+            output.close();
+            QFile::remove(temporary);
+            return false;
+        }
+    }
+    // std::filesystem::rename replaces an existing file in one step on every
+    // system (rename(2), MoveFileEx with MOVEFILE_REPLACE_EXISTING).
+    std::error_code error;
+    std::filesystem::rename(temporary.toStdU16String(), target.toStdU16String(), error);
+    if (error) {
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,171 @@
+#include "demo_fixture.h"
+
+#include "skListView.h"
+#include "skPopMenu.h"
+#include "skTreeViewEx.h"
+#include "skUseStract.h"
+#include "uBase.h"
+#include "uErrorLog.h"
+#include "uFavorites.h"
+#include "uUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int32_t kEngine = 1;
+constexpr int32_t kValves = 5; // below "Головка блока цилиндров" below "Двигатель"
+
+QByteArray ReadBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(FavoriteEntries, HoldTheIdPathAndTheCaption) {
+    EXPECT_EQ(FavoriteEntry({3}, QStringLiteral("Двигатель")), QStringLiteral("3.;Двигатель"));
+    const QString entry = FavoriteEntry({57, 12, 3}, QStringLiteral("Клапан; впускной"));
+    EXPECT_EQ(entry, QStringLiteral("57.12.3.;Клапан; впускной"));
+    EXPECT_EQ(FavoritePath(entry), QStringLiteral("57.12.3."));
+    EXPECT_EQ(FavoriteCaption(entry), QStringLiteral("Клапан; впускной"));
+    EXPECT_EQ(FavoritePathIds(QStringLiteral("57. 12 .3.")), (QList<int32_t>{57, 12, 3}));
+    EXPECT_EQ(FavoritePathIds(QStringLiteral("57.12")), (QList<int32_t>{57}));
+    EXPECT_EQ(FavoritePathIds(QStringLiteral("57..3.")), (QList<int32_t>{57}));
+    EXPECT_TRUE(FavoritePathIds(QString()).isEmpty());
+    EXPECT_THROW(FavoritePathIds(QStringLiteral("x.3.")), EConvertError);
+}
+
+TEST(FavoriteEntries, KeepThirtyNewestFirstWithoutDoubles) {
+    QStringList list;
+    for (int i = 1; i <= 31; ++i) {
+        EXPECT_TRUE(AddFavoriteEntry(list, QString::number(i) + QStringLiteral(".;n")));
+    }
+    ASSERT_EQ(list.size(), kMaxFavorites);
+    EXPECT_EQ(list.first(), QStringLiteral("31.;n"));
+    EXPECT_EQ(list.last(), QStringLiteral("2.;n")); // the oldest went
+    EXPECT_FALSE(AddFavoriteEntry(list, QStringLiteral("20.;n")));
+    EXPECT_EQ(list.size(), kMaxFavorites);
+}
+
+class FavoritesFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString File() const { return FromNativePath(Dir.filePath(QStringLiteral("fav.txt"))); }
+};
+
+TEST_F(FavoritesFileTest, StoresCp1251LinesAndReadsThemBack) {
+    const QStringList list{QStringLiteral("5.3.1.;Клапаны"), QStringLiteral("1.;Двигатель")};
+    ASSERT_TRUE(StoreFavorites(File(), list));
+    EXPECT_EQ(
+        ReadBytes(Dir.filePath(QStringLiteral("fav.txt"))),
+        QByteArray(
+            "5.3.1.;\xCA\xEB\xE0\xEF\xE0\xED\xFB\r\n1.;\xC4\xE2\xE8\xE3\xE0\xF2\xE5\xEB\xFC\r\n"));
+    EXPECT_EQ(LoadFavorites(File()), list);
+    EXPECT_FALSE(QFile::exists(Dir.filePath(QStringLiteral("fav.txt.tmp"))));
+    EXPECT_TRUE(LoadFavorites(File() + QStringLiteral("x")).isEmpty()); // missing
+}
+
+TEST_F(FavoritesFileTest, AFailedWriteLeavesTheStoredFileAsItWas) {
+    ASSERT_TRUE(StoreFavorites(File(), {QStringLiteral("1.;a")}));
+    const QByteArray before = ReadBytes(Dir.filePath(QStringLiteral("fav.txt")));
+    // The temporary file cannot be made where a folder of its name stands.
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("fav.txt.tmp")));
+    EXPECT_FALSE(StoreFavorites(File(), {QStringLiteral("2.;b"), QStringLiteral("1.;a")}));
+    EXPECT_EQ(ReadBytes(Dir.filePath(QStringLiteral("fav.txt"))), before);
+}
+
+TEST_F(FavoritesFileTest, ReadsNoMoreThanThirtyEntries) {
+    QFile file(Dir.filePath(QStringLiteral("fav.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 100; ++i) {
+        file.write(QByteArray::number(i) + ".;n\r\n\r\n");
+    }
+    file.close();
+    const QStringList list = LoadFavorites(File());
+    ASSERT_EQ(list.size(), kMaxFavorites);
+    EXPECT_EQ(list.first(), QStringLiteral("0.;n"));
+}
+
+class Favorites : public DemoCatalogue {
+protected:
+    void SetUp() override {
+        DemoCatalogue::SetUp();
+        qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("userdata")).toLocal8Bit());
+        Open();
+    }
+    QString StoredFile() const {
+        return Dir.filePath(QStringLiteral("userdata/") +
+                            Window->Constant(QStringLiteral("listfavorefile")));
+    }
+    void Run(const QString &action) { Window->WorkStruct->RunAction(action); }
+    int32_t SelectedId() const {
+        return TfrmMain::ItemId(Window->AssemblyTree->selectedItems().value(0));
+    }
+};
+
+TEST_F(Favorites, AddingStoresTheIdPathOnce) {
+    ShowAssembly(kValves);
+    Run(QStringLiteral("add_favore"));
+    Run(QStringLiteral("add_favore"));
+    ASSERT_EQ(Window->FavoriteList.size(), 1);
+    const QString entry = Window->FavoriteList.first();
+    EXPECT_EQ(entry, QString::number(kValves) + u'.' +
+                         QString::number(Base()->assembly_parent(kValves)) +
+                         QStringLiteral(".1.;Клапаны и пружины"));
+    EXPECT_EQ(LoadFavorites(FromNativePath(StoredFile())), Window->FavoriteList);
+
+    Run(QStringLiteral("favore_del*not an entry"));
+    EXPECT_EQ(Window->FavoriteList.size(), 1);
+    Run(QStringLiteral("favore_del*") + entry);
+    EXPECT_TRUE(Window->FavoriteList.isEmpty());
+    EXPECT_EQ(ReadBytes(StoredFile()), QByteArray());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+}
+
+TEST_F(Favorites, AfterARestartAFavouriteOpensItsUnreadBranch) {
+    const QString entry = QString::number(kValves) + u'.' +
+                          QString::number(Base()->assembly_parent(kValves)) +
+                          QStringLiteral(".1.;Клапаны и пружины");
+    ASSERT_TRUE(StoreFavorites(FromNativePath(StoredFile()), {entry}));
+    Window.reset();
+    Open(false); // the catalogue stays open
+    ASSERT_EQ(Window->FavoriteList, QStringList{entry});
+    ASSERT_EQ(Window->AssemblyTree->topLevelItem(0)->child(0)->childCount(), 0); // placeholder
+    EXPECT_EQ(Window->FindItem(kValves), nullptr);
+
+    Run(QStringLiteral("favore_go*") + entry);
+    EXPECT_EQ(SelectedId(), kValves);
+    EXPECT_GT(Window->PartsList->topLevelItemCount(), 0);
+    EXPECT_EQ(Window->PageBook()->currentIndex(), Window->WorkStruct->PageIndex);
+    EXPECT_TRUE(Window->FindItem(kEngine)->isExpanded());
+}
+
+TEST_F(Favorites, TheMenuListsEveryFavouriteAndSendsItsEntry) {
+    Run(QStringLiteral("show_favore"));
+    EXPECT_FALSE(Window->FavoritesMenu->isVisible()); // no favourites, no menu
+    ShowAssembly(kValves);
+    Run(QStringLiteral("add_favore"));
+    ShowAssembly(kEngine);
+    Run(QStringLiteral("add_favore"));
+    Run(QStringLiteral("show_favore_del"));
+    TSkPopMenu *menu = Window->FavoritesMenu;
+    ASSERT_EQ(menu->GetCount(), 2);
+    EXPECT_EQ(menu->GetItem(0)->text(), QStringLiteral("Двигатель"));
+    EXPECT_EQ(menu->GetItem(1)->ItemAction,
+              QStringLiteral("favore_del*") + Window->FavoriteList.at(1));
+    menu->GetItem(1)->trigger();
+    menu->close();
+    EXPECT_EQ(Window->FavoriteList, QStringList{QStringLiteral("1.;Двигатель")});
+}
+
+TEST_F(Favorites, AFavouriteWhoseAssemblyIsGoneDoesNothing) {
+    Run(QStringLiteral("favore_go*99999.1.;Нет такого"));
+    EXPECT_TRUE(Window->AssemblyTree->selectedItems().isEmpty());
+    Run(QStringLiteral("favore_go*без пути"));
+    EXPECT_TRUE(Window->AssemblyTree->selectedItems().isEmpty());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+}
+
+} // namespace

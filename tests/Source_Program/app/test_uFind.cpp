@@ -1,0 +1,260 @@
+#include "catalog_writer.h"
+#include "cp1251codec.h"
+#include "skCheckBox.h"
+#include "skEditBox.h"
+#include "skLabel.h"
+#include "skListView.h"
+#include "skSpeedButton.h"
+#include "skTreeViewEx.h"
+#include "skUseStract.h"
+#include "uBase.h"
+#include "uFind.h"
+#include "uHooks.h"
+#include "uMain.h"
+#include "uUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int32_t kModel = 101;
+constexpr int32_t kOtherModel = 102;
+constexpr int32_t kGroup = 1;    // top level
+constexpr int32_t kSubgroup = 2; // below the group
+constexpr int32_t kUnit = 3;     // below the subgroup: parts list 1
+constexpr int32_t kSecond = 4;   // top level: parts list 2
+
+std::string Cp1251(const QString &text) {
+    return ToCp1251(text).toStdString();
+}
+
+int32_t ModelTag(int32_t model) {
+    return 1 << (model & 31);
+}
+
+// One model of a few assemblies three levels deep. Part numbers:
+// 123, 1234, 12345 (the first twice); 55501, 55502 of this model and 28 more
+// numbers beginning with 555 of another model, one more beginning with 55
+// there; and a last part that belongs to no parts list.
+catalog::Catalogue SearchCatalogue() {
+    catalog::Catalogue cat;
+    cat.sdata.add(1, Cp1251(QStringLiteral("Модели")));
+    cat.nsdata.add(1, "-");
+    cat.models.children.push_back({1, {1, kModel, 0, 0}, {}});
+    cat.models.children.push_back({2, {1, kOtherModel, 0, 0}, {}});
+    const QStringList numbers = {"123", "1234", "12345", "55501", "55502", "777"};
+    for (int i = 0; i < numbers.size(); ++i) {
+        cat.ndata.add(i + 1, Cp1251(numbers[i]), ModelTag(kModel));
+    }
+    int32_t nextNumber = static_cast<int32_t>(numbers.size()) + 1;
+    for (int n = 3; n <= 30; ++n) {
+        cat.ndata.add(nextNumber++, "555" + std::to_string(n + 100).substr(1),
+                      ModelTag(kOtherModel));
+    }
+    cat.ndata.add(nextNumber++, "55999", ModelTag(kOtherModel));
+
+    catalog::ModelData &model = cat.modelData[kModel];
+    int32_t id = 0;
+    auto add = [&](const QString &text, int32_t tag = 0) {
+        model.pool.add(++id, Cp1251(text), tag);
+        return id;
+    };
+    const int32_t group = add(QStringLiteral("Группа"));
+    const int32_t subgroup = add(QStringLiteral("Подгруппа"));
+    const int32_t unit = add(QStringLiteral("Узел"));
+    const int32_t second = add(QStringLiteral("Второй узел"));
+    const int32_t label = add(QStringLiteral("1"));
+    const int32_t bolt = add(QStringLiteral("Болт крепления\t\nМ8"), 2);
+    const int32_t washer = add(QStringLiteral("Шайба ГАЙКИ\t"), 2);
+    const int32_t filter = add(QStringLiteral("Корпус фильтра\t\nпод ФИЛЬТР"), 2);
+    const int32_t cap = add(QStringLiteral("Крышка\t"), 2);
+    const int32_t loose = add(QStringLiteral("Деталь без узла\t"), 2);
+    // Records: list 1 holds 0-3, list 2 holds 4-5; record 6 is in no list.
+    model.parts = {{bolt, 1, 0, label}, {washer, 3, 0, label}, {filter, 2, 0, label},
+                   {cap, 1, 0, label},  {bolt, 4, 0, label},   {washer, 5, 0, label},
+                   {loose, 6, 0, label}};
+    model.partsIndex[1] = {0, 4};
+    model.partsIndex[2] = {4, 2};
+    model.assemblies.children.push_back(
+        {kGroup,
+         {group, 0, 0, 0},
+         {{kSubgroup, {subgroup, 0, 0, 0}, {{kUnit, {unit, 0, 0, 1}, {}}}}}});
+    model.assemblies.children.push_back({kSecond, {second, 0, 0, 2}, {}});
+    cat.modelData[kOtherModel].pool.add(1, "x");
+    return cat;
+}
+
+// The main window on the catalogue above, with the built interface.
+class SearchWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        SavedFolder = QDir::currentPath();
+        qputenv("ORVELO_CONFIG_DIR", Dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("data")).toLocal8Bit());
+        catalog::writeCatalogue(Dir.path().toStdString(), SearchCatalogue());
+        const QDir built(QStringLiteral(ORVELO_PROGRAM_DIR));
+        ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("interface.dat")),
+                                Dir.filePath(QStringLiteral("interface.dat"))));
+        SetMessageHook([this](const QString &text, TMessageKind) { Messages.append(text); });
+        ASSERT_TRUE(OpenBase(FromNativePath(Dir.path())));
+        Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path()));
+        Window->show();
+        ASSERT_NE(Window->FindWindow, nullptr);
+        Find().show();
+        ASSERT_NE(Find().ResultList, nullptr);
+        ASSERT_NE(Find().FindEdit, nullptr);
+    }
+    void TearDown() override {
+        Window.reset();
+        CloseBase();
+        SetMessageHook({});
+        QDir::setCurrent(SavedFolder);
+    }
+
+    TfrmFind &Find() { return *Window->FindWindow; }
+    // Types the text into the emptied edit box: key by key where the test
+    // library has keys for it, else as one paste followed by a key.
+    void Type(const QString &text) {
+        Find().FindEdit->clear();
+        if (QString::fromLatin1(text.toLatin1()) == text) {
+            QTest::keyClicks(Find().FindEdit, text);
+        } else {
+            Find().FindEdit->setText(text);
+            QTest::keyClick(Find().FindEdit, Qt::Key_End);
+        }
+    }
+    void Mode(int mode) {
+        Find().FindStruct->RunAction(mode == 0
+                                         ? QStringLiteral("set_find*0*data\\find_number.txt*a")
+                                         : QStringLiteral("set_find*1*data\\find_name.txt*b"));
+    }
+    QStringList Column(int column) const {
+        QStringList texts;
+        TSkListView *list = Window->FindWindow->ResultList;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            texts.append(list->topLevelItem(i)->text(column));
+        }
+        return texts;
+    }
+    QString Info() const { return Window->FindWindow->InfoLabel->FullCaption(); }
+    void DoubleClickRow(int row) {
+        TSkListView *list = Find().ResultList;
+        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    QTemporaryDir Dir;
+    QString SavedFolder;
+    QStringList Messages;
+    std::unique_ptr<TfrmMain> Window;
+};
+
+TEST_F(SearchWindow, BuildsFromItsDescriptionInNumberMode) {
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    EXPECT_EQ(Find().objectName(), QStringLiteral("frmFind"));
+    EXPECT_EQ(Find().SearchMode, 0);
+    EXPECT_TRUE(Find().FastFind);
+    EXPECT_TRUE(Find().FindEdit->FireEveryKey);
+    EXPECT_EQ(Find().ResultList->columnCount(), 2);
+    EXPECT_EQ(Find().FindStruct->GetSpButton(QStringLiteral("but_gde"))->text(),
+              QStringLiteral("По номеру детали"));
+}
+
+TEST_F(SearchWindow, NumberSearchListsEachPartOnceInNumberOrder) {
+    Type(QStringLiteral("123"));
+    EXPECT_EQ(Column(0), (QStringList{"123", "123", "1234", "12345"}));
+    EXPECT_EQ(Column(1),
+              (QStringList{"Болт крепления", "Крышка", "Корпус фильтра", "Шайба ГАЙКИ"}));
+    Type(QStringLiteral("1234"));
+    EXPECT_EQ(Column(0), (QStringList{"1234", "12345"}));
+    Type(QStringLiteral("9"));
+    EXPECT_TRUE(Column(0).isEmpty());
+    EXPECT_TRUE(Info().isEmpty());
+}
+
+TEST_F(SearchWindow, ThirtyNumbersOverAllModelsListTheShownModelsThirtyOneDoNot) {
+    Type(QStringLiteral("555"));
+    EXPECT_EQ(Column(0), (QStringList{"55501", "55502"})); // the other model's 28 are not listed
+    EXPECT_TRUE(Info().isEmpty());
+    Type(QStringLiteral("55"));
+    EXPECT_TRUE(Column(0).isEmpty());
+    EXPECT_TRUE(Info().contains(QStringLiteral(": 31 "))) << Info().toStdString();
+}
+
+TEST_F(SearchWindow, NameSearchFindsPiecesAnywhereInAnyLetterCase) {
+    Mode(1);
+    Type(QStringLiteral("гайки"));
+    EXPECT_EQ(Column(1), (QStringList{"Шайба ГАЙКИ", "Шайба ГАЙКИ"}));
+    Type(QStringLiteral("фильтр"));
+    EXPECT_EQ(Column(0), (QStringList{"1234"}));
+    Type(QStringLiteral("М8")); // only at the very end of the text
+    EXPECT_EQ(Column(0), (QStringList{"123", "55501"}));
+}
+
+TEST_F(SearchWindow, TheSameTextDoesNotSearchAgainUntilTheModeIsSet) {
+    TfrmFind &find = Find();
+    find.FindEdit->setText(QStringLiteral("123"));
+    find.RunSearch();
+    ASSERT_EQ(Column(0).size(), 4);
+    find.ResultList->ClearRows(false);
+    find.FindStruct->RunAction(QStringLiteral("enter_find"));
+    EXPECT_TRUE(Column(0).isEmpty()); // unchanged: no search
+    Mode(0);
+    find.FindStruct->RunAction(QStringLiteral("enter_find"));
+    EXPECT_EQ(Column(0).size(), 4);
+    find.FindEdit->clear();
+    find.RunSearch();
+    EXPECT_TRUE(Column(0).isEmpty());
+    EXPECT_TRUE(find.LastText.isEmpty());
+}
+
+TEST_F(SearchWindow, WithoutFastFindOnlyEnterSearches) {
+    TfrmFind &find = Find();
+    TSkCheckBox *box = find.FindStruct->GetCheckBox(QStringLiteral("ch_fast_find"));
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(find.FastFind);
+    EXPECT_TRUE(find.FindStruct->GetSpButton(QStringLiteral("but_find"))->isEnabled());
+    Type(QStringLiteral("123"));
+    EXPECT_TRUE(Column(0).isEmpty());
+    QTest::keyClick(find.FindEdit, Qt::Key_Return);
+    EXPECT_EQ(Column(0).size(), 4);
+}
+
+TEST_F(SearchWindow, AResultThreeLevelsDownOpensItsPathAndSelectsItsRow) {
+    Type(QStringLiteral("1234"));
+    ASSERT_EQ(Column(0).first(), QStringLiteral("1234"));
+    const int part = Find().ResultList->GetRowNumber(0);
+    DoubleClickRow(0);
+    EXPECT_FALSE(Find().isVisible());
+    EXPECT_EQ(Window->PageBook()->currentIndex(), Window->WorkStruct->PageIndex);
+    QTreeWidgetItem *selected = Window->AssemblyTree->selectedItems().value(0);
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(TfrmMain::ItemId(selected), kUnit);
+    EXPECT_TRUE(selected->parent()->isExpanded());
+    EXPECT_TRUE(selected->parent()->parent()->isExpanded());
+    ASSERT_EQ(Window->PartsList->topLevelItemCount(), 4);
+    EXPECT_EQ(Window->PartsList->GetSelectedNumber(), part);
+    EXPECT_EQ(Window->PartsList->selectedItems().value(0)->text(1), QStringLiteral("1234"));
+}
+
+TEST_F(SearchWindow, AResultInNoPartsListDoesNothing) {
+    Type(QStringLiteral("777"));
+    ASSERT_EQ(Column(0), (QStringList{"777"}));
+    DoubleClickRow(0);
+    EXPECT_TRUE(Find().isVisible());
+    EXPECT_TRUE(Window->AssemblyTree->selectedItems().isEmpty());
+    EXPECT_EQ(Window->PartsList->topLevelItemCount(), 0);
+}
+
+} // namespace
