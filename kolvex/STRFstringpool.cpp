@@ -11,6 +11,7 @@
 #include "memcheck.h"
 #include "stringpoolInt.h"
 
+#include <bit>
 #include <stdlib.h>
 #include <string.h>
 
@@ -32,9 +33,8 @@ struct entry_header {
 
 /* An entry whose children are being visited. */
 struct read_frame {
-    uint32_t slot;  /* the entry */
-    uint32_t depth; /* length of its string */
-    uint32_t next;  /* the next child to visit */
+    pool_cursor next; /* the next child to look at */
+    uint32_t depth;   /* length of the entry's string */
 };
 
 struct pool_reader {
@@ -218,9 +218,29 @@ inline uint32_t add_slots(string_pool *s, uint32_t n) {
     return first;
 }
 
-void push_frame(pool_reader *r, uint32_t slot, uint32_t depth) {
+void push_frame(pool_reader *r, const string_pool *s, uint32_t slot, uint32_t depth) {
     pool_room(&r->stack, &r->stack_cap, static_cast<size_t>(r->top) + 1);
-    r->stack[r->top++] = read_frame{slot, depth, 0};
+    r->stack[r->top++] = read_frame{pool_children(s, &s->slots[slot]), depth};
+}
+
+inline bool is_filler(const entry_header &h) {
+    return h.ref == 0 && h.count == 0;
+}
+
+/* Records the bitmap of a block of `count` children whose slots start at
+   `sub`, and returns the parent's sub for it. The position stays below
+   POOL_SUB_TAIL - POOL_SUB_SPARSE: a block takes at most 8 words and has a
+   child slot of its own, and there are at most POOL_SLOT_LIMIT slots. */
+uint32_t add_sparse(string_pool *s, uint32_t sub, const uint32_t *bitmap, uint32_t count) {
+    uint32_t words = (count + 31) / 32;
+    pool_room(&s->sparse, &s->sparse_cap, static_cast<size_t>(s->nsparse) + words);
+    uint32_t k = s->nsparse;
+    for (uint32_t w = 0; w < words; w++) {
+        s->sparse[k + w] = pool_sparse_word{sub, bitmap[w]};
+        sub += static_cast<uint32_t>(std::popcount(bitmap[w]));
+    }
+    s->nsparse += words;
+    return POOL_SUB_SPARSE + k;
 }
 
 void visit(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth);
@@ -234,15 +254,26 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
         s->slots[slot].sub = POOL_SUB_FILLERS;
         return;
     }
-    uint32_t sub = add_slots(s, count);
-    s->slots[slot].sub = sub;
+    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + count);
+    uint32_t sub = s->nslots;
     uint8_t first = static_cast<uint8_t>(s->slots[slot].first);
-    pool_slot *child = s->slots + sub;
+    uint32_t bitmap[8] = {};
+    uint32_t n = 0; /* children with a slot */
     for (uint32_t i = 0; i < count; i++) {
         set_byte(r, depth, static_cast<uint8_t>(first + i));
-        child[i] = slot_of(next_header(r, s, depth + 1));
+        entry_header h = next_header(r, s, depth + 1);
+        if (is_filler(h))
+            continue;
+        bitmap[i / 32] |= 1u << (i % 32);
+        s->slots[sub + n++] = slot_of(h);
     }
-    push_frame(r, slot, depth);
+    s->nslots += n;
+    if (n == 0) {
+        s->slots[slot].sub = POOL_SUB_FILLERS;
+        return;
+    }
+    s->slots[slot].sub = n == count ? sub : add_sparse(s, sub, bitmap, count);
+    push_frame(r, s, slot, depth);
 }
 
 /* `slot` has one child and no id: reads the chain of such entries below it.
@@ -270,6 +301,14 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
         e->total = 1;
         return;
     }
+    /* A chain that ends at a filler gets no slot for it. */
+    bool filler = is_filler(h);
+    if (filler && links == 1) {
+        s->slots[slot].sub = POOL_SUB_FILLERS;
+        return;
+    }
+    if (filler)
+        links--;
     /* Not held to POOL_SLOT_LIMIT: the chain's last string is recorded already,
        and the trie must hold it. The next children's headers stop the read. */
     uint32_t sub = add_slots(s, links);
@@ -281,7 +320,15 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
         e->count = 1;
         e->sub = sub + j + 1;
     }
-    s->slots[sub + links - 1] = slot_of(h);
+    pool_slot *last = &s->slots[sub + links - 1];
+    if (filler) {
+        *last = pool_slot{};
+        last->first = static_cast<uint8_t>(r->prefix[depth + links]);
+        last->count = 1;
+        last->sub = POOL_SUB_FILLERS;
+        return;
+    }
+    *last = slot_of(h);
     if (h.count != 0)
         visit(r, s, sub + links - 1, end);
 }
@@ -309,19 +356,18 @@ void read_trie(pool_reader *r, string_pool *s) {
         visit(r, s, 0, 0);
     while (r->top > 0) {
         read_frame *f = &r->stack[r->top - 1];
-        const pool_slot *e = &s->slots[f->slot];
-        const pool_slot *children = s->slots + e->sub;
-        uint32_t i = f->next;
-        while (i < e->count && children[i].count == 0) /* leaves and fillers: nothing below */
-            i++;
-        if (i == e->count) {
+        pool_cursor *c = &f->next;
+        while (c->slot < c->end && s->slots[c->slot].count == 0) /* leaves: nothing below */
+            pool_next_child(s, c);
+        if (c->slot == c->end) {
             r->top--;
             continue;
         }
-        f->next = i + 1;
+        uint32_t child = c->slot;
         uint32_t depth = f->depth;
-        set_byte(r, depth, static_cast<uint8_t>(e->first + i));
-        visit(r, s, e->sub + i, depth + 1);
+        set_byte(r, depth, static_cast<uint8_t>(c->first + c->index));
+        pool_next_child(s, c);
+        visit(r, s, child, depth + 1); /* may move the stack */
     }
 }
 
@@ -333,9 +379,9 @@ void sum_totals(string_pool *s) {
         if (e->count == 0 || e->sub >= POOL_SUB_TAIL)
             continue;
         uint32_t total = e->ref != 0;
-        const pool_slot *c = s->slots + e->sub;
-        for (uint32_t k = 0; k < e->count; k++)
-            total += c[k].total;
+        pool_cursor c = pool_children(s, e);
+        for (uint32_t k = c.slot; k < c.end; k++)
+            total += s->slots[k].total;
         e->total = total;
     }
 }
@@ -364,7 +410,7 @@ template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n) {
 }
 
 /* Sizes the arrays of an empty pool for a file of about `hint` bytes: a
-   header of 6 or 10 bytes per slot (fewer slots for tails), a string per
+   header of 6 or 10 bytes per slot (fewer for tails and fillers), a string per
    header with an id and texts of about half the file. Capped so that a lying
    hint reserves a bounded amount of address space, untouched until used. */
 void reserve_for(pool_reader *r, string_pool *s, uint64_t hint) {
@@ -395,6 +441,7 @@ void finish(string_pool *s) {
     memset(s->texts + s->text_size, 0, POOL_TEXT_PAD);
     fit(&s->texts, &s->text_cap, padded);
     fit(&s->slots, &s->slot_cap, s->nslots);
+    fit(&s->sparse, &s->sparse_cap, s->nsparse);
     fit(&s->strings, &s->string_cap, s->nstrings + 1);
 }
 

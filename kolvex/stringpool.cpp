@@ -43,6 +43,20 @@ const char *slot_text(const string_pool *s, const pool_slot *e) {
     return s->texts + pool_ref(s, e->ref)->offset;
 }
 
+/* Slot of child i (below count) of an entry with children that is no tail;
+   POOL_SUB_FILLERS for a filler. */
+uint32_t child_slot(const string_pool *s, const pool_slot *e, uint32_t i) {
+    if (e->sub == POOL_SUB_FILLERS)
+        return POOL_SUB_FILLERS;
+    if (e->sub < POOL_SUB_SPARSE)
+        return e->sub + i;
+    const pool_sparse_word &w = s->sparse[e->sub - POOL_SUB_SPARSE + i / 32];
+    uint32_t bit = 1u << (i % 32);
+    if ((w.bits & bit) == 0)
+        return POOL_SUB_FILLERS;
+    return w.slot + static_cast<uint32_t>(std::popcount(w.bits & (bit - 1)));
+}
+
 /* Moves one byte down; false when there is no child for byte b. */
 bool step(const string_pool *s, pool_pos *pos, uint8_t b) {
     if (pos->kind == POS_FILLER)
@@ -58,11 +72,12 @@ bool step(const string_pool *s, pool_pos *pos, uint8_t b) {
     if (b < e->first || b - e->first >= e->count)
         return false;
     pos->depth++;
-    if (e->sub == POOL_SUB_FILLERS) {
+    uint32_t child = child_slot(s, e, b - e->first);
+    if (child == POOL_SUB_FILLERS) {
         pos->kind = POS_FILLER;
     } else {
-        pos->slot = e->sub + (b - e->first);
-        pos->kind = kind_of(s, pos->slot);
+        pos->slot = child;
+        pos->kind = kind_of(s, child);
     }
     return true;
 }
@@ -150,6 +165,7 @@ string_pool *pool_new(void) {
 
 void pool_empty(string_pool *s) {
     free(s->slots);
+    free(s->sparse);
     free(s->texts);
     free(s->strings);
     free(s->sindex);
@@ -195,17 +211,12 @@ int32_t pool_prefix_count(const string_pool *s, const char *prefix) {
 /*
  * Prefix iterator: a pre-order walk of the prefix entry's subtree, forward
  * through the slots. `path` holds, from the level below the prefix entry down
- * to the current entry, each level's slot and the end of its siblings; `rest`
- * the bytes they add to the prefix. A sibling's byte is one more than the
- * previous sibling's. A tail is one step: the entries of its chain carry no
+ * to the current entry, each level's cursor over its siblings; `rest` the
+ * bytes they add to the prefix. Fillers have no slots, so the walk never
+ * meets them. A tail is one step: the entries of its chain carry no
  * id, so the walk goes straight to its end. When the prefix ends inside a
  * tail, the subtree is that chain alone.
  */
-struct iter_level {
-    uint32_t slot;
-    uint32_t end; /* slot after the last sibling */
-};
-
 struct prefix_iterator {
     const string_pool *pool;
     uint32_t generation; /* the pool's when opened; the iteration ends if it changes */
@@ -213,7 +224,7 @@ struct prefix_iterator {
     pool_pos start;      /* the prefix's entry */
     bool begun;          /* the prefix entry itself has been considered */
     bool finished;
-    iter_level *path;
+    pool_cursor *path;
     char *rest;
     uint32_t levels; /* entries on path; 0 while at the prefix entry */
     uint32_t path_cap;
@@ -227,8 +238,8 @@ void descend(prefix_iterator *ss, const pool_slot *e) {
     uint32_t level = ss->levels++;
     pool_room(&ss->path, &ss->path_cap, ss->levels);
     pool_room(&ss->rest, &ss->rest_cap, ss->levels);
-    ss->path[level] = iter_level{e->sub, e->sub + e->count};
-    ss->rest[level] = static_cast<char>(e->first);
+    ss->path[level] = pool_children(ss->pool, e);
+    ss->rest[level] = static_cast<char>(ss->path[level].first + ss->path[level].index);
 }
 
 /* Next entry in pre-order below an explicit prefix entry; false at the end. */
@@ -240,9 +251,10 @@ bool advance_entry(prefix_iterator *ss) {
         return true;
     }
     while (ss->levels > 0) {
-        iter_level *l = &ss->path[ss->levels - 1];
-        if (++l->slot < l->end) {
-            ss->rest[ss->levels - 1]++;
+        pool_cursor *l = &ss->path[ss->levels - 1];
+        pool_next_child(ss->pool, l);
+        if (l->slot < l->end) {
+            ss->rest[ss->levels - 1] = static_cast<char>(l->first + l->index);
             return true;
         }
         ss->levels--;

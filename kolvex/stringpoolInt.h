@@ -3,20 +3,28 @@
  * (stringpool.cpp) and the file reader (STRFstringpool.cpp).
  *
  * The trie is a flat array of 12-byte slots addressed by 32-bit indexes, in
- * the order the file lists the entries. The children of an entry occupy
- * consecutive slots (child i stands for byte first + i), always after their
- * parent, so a reverse pass over the array sees every child before its
- * parent, and a pre-order walk moves forward through memory. Parents, next
- * siblings and characters are not stored: walks keep their own path.
+ * the order the file lists the entries. An entry's child block stands for
+ * the bytes first .. first + count - 1; the children that hold an id or
+ * have children of their own occupy consecutive slots in byte order, always
+ * after their parent, so a reverse pass over the array sees every child
+ * before its parent, and a pre-order walk moves forward through memory. The
+ * other children, empty fillers, get no slot: a walk may step onto one (the
+ * file has it) but no further. Parents, next siblings and characters are
+ * not stored: walks keep their own path.
  *
- * Two shapes are stored without a slot per entry:
- * - a tail: an entry that begins a chain of entries with one child each and
- *   no id, ending at an entry with an id and no children, is kept as one slot
- *   whose `ref` names the string at the chain's end; the chain's characters
- *   are that string's bytes (part numbers and part texts end in long chains);
- * - never-read children: the children of an entry whose child headers lie
- *   beyond the end of the file (or a damaged spot) are all empty fillers, so
- *   they get no slots.
+ * `sub` of an entry with children says where they are:
+ * - below POOL_SUB_SPARSE: no child is a filler; child i is slot sub + i;
+ * - POOL_SUB_SPARSE + k: the children's bitmap, cut in (count + 31) / 32
+ *   words from sparse[k] on: bit i % 32 of word i / 32 is set when child i
+ *   has a slot. Each word keeps the slot of its first child with one, so
+ *   child i is that slot plus the number of set bits below i in its word;
+ * - POOL_SUB_FILLERS: every child is a filler, or the children were never
+ *   read (their headers lie beyond the end of the file or a damaged spot);
+ * - POOL_SUB_TAIL: the slot is a tail: an entry that begins a chain of
+ *   entries with one child each and no id, ending at an entry with an id and
+ *   no children, kept as one slot whose `ref` names the string at the
+ *   chain's end; the chain's characters are that string's bytes (part
+ *   numbers and part texts end in long chains).
  *
  * Texts live in one arena, in the order the file lists them. `strings` holds
  * one record per text in the same order (so ascending text offsets): a slot
@@ -32,13 +40,15 @@
 #include "memcheck.h"
 #include "stringpool.h"
 
+#include <bit>
 #include <stddef.h>
 #include <stdint.h>
 
-/* Values of pool_slot.sub besides a child's slot index. */
+/* Values of pool_slot.sub besides a child's slot index (see above). */
 enum : uint32_t {
-    POOL_SUB_TAIL = 0xFFFFFFFEu,    /* the slot is a tail (see above) */
-    POOL_SUB_FILLERS = 0xFFFFFFFFu, /* the children were never read: fillers without slots */
+    POOL_SUB_SPARSE = 0x80000000u,  /* plus the children's first word in `sparse` */
+    POOL_SUB_TAIL = 0xFFFFFFFEu,    /* the slot is a tail */
+    POOL_SUB_FILLERS = 0xFFFFFFFFu, /* no child has a slot */
 };
 
 enum : uint32_t {
@@ -48,14 +58,20 @@ enum : uint32_t {
 };
 
 struct pool_slot {
-    uint32_t ref : POOL_ID_BITS; /* string ending here (position in `strings`), 0 = none;
-                                    a tail's: the chain's end */
-    uint32_t first : 8;          /* byte value of the first child */
-    uint32_t sub; /* first child's slot when count > 0, or POOL_SUB_TAIL / POOL_SUB_FILLERS */
+    uint32_t ref : POOL_ID_BITS;   /* string ending here (position in `strings`), 0 = none;
+                                      a tail's: the chain's end */
+    uint32_t first : 8;            /* byte value of the first child */
+    uint32_t sub;                  /* where the children are, when count > 0 */
     uint32_t total : POOL_ID_BITS; /* ids in the subtree, this entry included */
     uint32_t count : 8;            /* number of children; first + count <= 256 */
 };
 static_assert(sizeof(pool_slot) == 12, "slots are packed");
+
+/* 32 children of a block with fillers. */
+struct pool_sparse_word {
+    uint32_t slot; /* of the first of these children with a slot, or of the next one after */
+    uint32_t bits; /* bit j set: the word's child j has a slot */
+};
 
 /* One string of the pool. */
 struct pool_string_info {
@@ -68,6 +84,9 @@ struct string_pool {
     pool_slot *slots;          /* slot 0 is the root; null until a file is read */
     uint32_t nslots;           /* slots in use */
     uint32_t slot_cap;         /* slots allocated */
+    pool_sparse_word *sparse;  /* bitmaps of the child blocks with fillers */
+    uint32_t nsparse;          /* words in use */
+    uint32_t sparse_cap;       /* words allocated */
     char *texts;               /* every text with its zero, then POOL_TEXT_PAD zero bytes;
                                   offset 0 is a zero byte meaning "none" */
     uint32_t text_size;        /* bytes of texts in use, the padding not included */
@@ -89,6 +108,51 @@ inline const char *pool_text(const string_pool *s, int32_t id) {
 /* The string a slot refers to (ref != 0). */
 inline const pool_string_info *pool_ref(const string_pool *s, uint32_t ref) {
     return &s->strings[ref];
+}
+
+enum : uint32_t { POOL_DENSE = 0xFFFFFFFFu }; /* a cursor's block without fillers */
+
+/* Steps through the children of an entry that have slots, in byte order. */
+struct pool_cursor {
+    uint32_t slot;  /* the current child's */
+    uint32_t end;   /* the slot after the last child's */
+    uint32_t words; /* the block's first word in `sparse`; POOL_DENSE when it has none */
+    uint8_t first;  /* byte of child 0 */
+    uint8_t index;  /* the current child's byte minus first */
+};
+
+/* Index of the first child from i on that has a slot, in the block whose
+   words start at `words`; one must exist. */
+inline uint32_t pool_next_present(const pool_sparse_word *words, uint32_t i) {
+    uint32_t w = i / 32;
+    uint32_t bits = words[w].bits & (~0u << (i % 32));
+    while (bits == 0)
+        bits = words[++w].bits;
+    return w * 32 + static_cast<uint32_t>(std::countr_zero(bits));
+}
+
+/* Cursor at the first child of `e`, whose sub lies below POOL_SUB_TAIL. */
+inline pool_cursor pool_children(const string_pool *s, const pool_slot *e) {
+    pool_cursor c{e->sub, e->sub + e->count, POOL_DENSE, static_cast<uint8_t>(e->first), 0};
+    if (e->sub < POOL_SUB_SPARSE)
+        return c;
+    c.words = e->sub - POOL_SUB_SPARSE;
+    const pool_sparse_word *words = s->sparse + c.words;
+    const pool_sparse_word &last = words[(e->count - 1u) / 32];
+    c.slot = words[0].slot;
+    c.end = last.slot + static_cast<uint32_t>(std::popcount(last.bits));
+    c.index = static_cast<uint8_t>(pool_next_present(words, 0));
+    return c;
+}
+
+/* Moves to the next child with a slot; slot == end past the last. */
+inline void pool_next_child(const string_pool *s, pool_cursor *c) {
+    if (++c->slot == c->end)
+        return;
+    if (c->words == POOL_DENSE)
+        c->index++;
+    else /* a later bit is set: one per child slot left */
+        c->index = static_cast<uint8_t>(pool_next_present(s->sparse + c->words, c->index + 1u));
 }
 
 /* Makes room for `need` elements of `size` bytes in `*p`, doubling the
