@@ -11,26 +11,24 @@
 //   find_bench [benchmark flags]
 
 #include "cp1251codec.h"
+#include "program_bench_support.h"
 #include "skEditBox.h"
 #include "skListView.h"
 #include "skUseStract.h"
 #include "synthetic_catalogue.h"
-#include "uApplication.h"
 #include "uBase.h"
 #include "uCatalog.h"
 #include "uFind.h"
-#include "uHooks.h"
 #include "uMain.h"
 #include "uUtils.h"
 
-#include <QDir>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -44,12 +42,9 @@ public:
     TBenchFolder() {
         const fs::path data = fs::path(KOLVEX_BENCH_DATA) / "full";
         synthetic::ensure(data, synthetic::Size::full());
-        const QDir source(QString::fromStdString(data.string()));
-        for (const QString &name : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-            QFile::link(source.filePath(name), dir.filePath(name));
-        }
-        QFile::link(QStringLiteral(ORVELO_PROGRAM_DIR "/interface.dat"),
-                    dir.filePath(QStringLiteral("interface.dat")));
+        const QString interface = QStringLiteral("interface.dat");
+        bench::linkEntries(data, dir.path(), interface);
+        QFile::link(QStringLiteral(ORVELO_PROGRAM_DIR "/interface.dat"), dir.filePath(interface));
     }
     QString Path() const { return FromNativePath(dir.path()); }
 
@@ -141,17 +136,8 @@ void Search(benchmark::State &state, int mode) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    TApplication app(argc, argv);
-    SetMessageHook([](const QString &text, TMessageKind) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    return bench::runInApplication(argc, argv, [] {
+        benchmark::RegisterBenchmark("NumberSearch", Search, 0)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("NameSearch", Search, 1)->Unit(benchmark::kMillisecond);
     });
-    benchmark::RegisterBenchmark("NumberSearch", Search, 0)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("NameSearch", Search, 1)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

@@ -16,20 +16,18 @@
 #include "cp1251codec.h"
 #include "gPack.h"
 #include "gPackWriter.h"
+#include "program_bench_support.h"
 #include "skListView.h"
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
 #include "synthetic_catalogue.h"
-#include "uApplication.h"
 #include "uBase.h"
 #include "uCatalog.h"
-#include "uHooks.h"
 #include "uMain.h"
 #include "uUtils.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -159,12 +157,7 @@ struct TProgramFolder {
 // A folder with the catalogue in `data` and the interface for `model`.
 std::unique_ptr<TProgramFolder> MakeFolder(const fs::path &data, int32_t model) {
     auto folder = std::make_unique<TProgramFolder>();
-    const QDir source(QString::fromStdString(data.string()));
-    for (const QString &name : source.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (name != u"interface.dat") {
-            QFile::link(source.filePath(name), folder->Dir.filePath(name));
-        }
-    }
+    bench::linkEntries(data, folder->Dir.path(), QStringLiteral("interface.dat"));
     if (!WriteInterface(folder->Dir.filePath(QStringLiteral("interface.dat")), model)) {
         return nullptr;
     }
@@ -314,16 +307,5 @@ void RegisterAll() {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    TApplication app(argc, argv);
-    SetMessageHook([](const QString &text, TMessageKind) {
-        fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    });
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runInApplication(argc, argv, RegisterAll);
 }

@@ -11,11 +11,10 @@
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
 #include "skUtils.h"
-#include "skValues.h"
 #include "uBase.h"
 #include "uCatalog.h"
+#include "uDescribedWindow.h"
 #include "uHooks.h"
-#include "uIniFiles.h"
 #include "uMain.h"
 #include "uUtils.h"
 
@@ -91,23 +90,15 @@ TfrmFind::TfrmFind(TfrmMain &owner) : TSkForm(&owner), main(owner) {
     setObjectName(QStringLiteral("frmFind"));
     setWindowTitle(QStringLiteral("Поиск"));
     FindStruct = std::make_unique<TSkStract>(this, QStringLiteral("struct_find.txt"));
-    FindStruct->OnAction = [this](const RHelpAction &request) { DoFindAction(request); };
-    FindStruct->OnMakeObject = [this](QWidget *parent, const QString &name, const QStringList &,
-                                      const QString &type) { MakeFindObject(parent, name, type); };
-    try {
-        FindStruct->LoadStruct();
-    } catch (...) {
-        main.AppException(this, std::current_exception());
-    }
+    LoadWindowStruct(
+        *FindStruct, main, this, [this](const RHelpAction &request) { DoFindAction(request); },
+        [this](QWidget *parent, const QString &name, const QString &type) {
+            MakeFindObject(parent, name, type);
+        });
     FindStruct->Activate();
     const TQuietErrors quiet(*FindStruct);
-    if (TSkCheckBox *box = FindStruct->GetCheckBox(QStringLiteral("ch_fast_find"))) {
-        FastFind = box->isChecked();
-    }
     FindEdit = FindStruct->GetEditBox(QStringLiteral("ed_find"));
-    if (FindEdit != nullptr) {
-        FindEdit->FireEveryKey = FastFind;
-    }
+    ReadFastFind();
     InfoLabel = FindStruct->GetLabel(QStringLiteral("label_info"));
     SearchEnabled = true;
 }
@@ -123,41 +114,33 @@ QString TfrmFind::Constant(const QString &name) const {
 
 void TfrmFind::MakeFindObject(QWidget *parent, const QString &name, const QString &type) {
     if (type != u"list_view") {
-        ShowMessage(QStringLiteral("Неизвестный контрол:") + name);
+        ReportUnknownObject(name);
         return;
     }
-    auto *list = new TSkListView(parent);
-    list->setObjectName(name);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TSkListView *list = MakeReadOnlyList(parent, name);
     list->setAlternatingRowColors(true);
     ResultList = list;
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToPart(); });
-    FindStruct->SetProperty(list, name, true, type);
-    const TPakIniFile &description = FindStruct->Description();
-    ApplyAnchorText(list, description.ReadString(name, QStringLiteral("anchor"), {}));
-    const QString color = description.ReadString(name, QStringLiteral("color_select"), {});
-    if (!color.isEmpty()) {
-        list->SetSelectColor(ParseColor(color));
-    }
+    ApplySection(*FindStruct, list, name, type);
+    ApplySelectColor(*FindStruct, list, name);
 }
 
 // ---- actions ----
 
 void TfrmFind::DoFindAction(const RHelpAction &request) {
-    const TSkCommand parsed(request.Action);
-    if (parsed.Count() == 0) {
+    const std::optional<RCommand> command = FirstCommand(request.Action);
+    if (!command) {
         return;
     }
-    const RCommand &command = parsed.Commands().first();
-    const QStringList &params = command.ParamList;
-    if (command.Name == u"set_find") {
+    const QStringList &params = command->ParamList;
+    if (command->Name == u"set_find") {
         SetFind(GetParam(params, 1), GetParam(params, 2), GetParam(params, 3));
-    } else if (command.Name == u"set_fast_find") {
+    } else if (command->Name == u"set_fast_find") {
         SetFastFind();
-    } else if (command.Name == u"enter_find") {
+    } else if (command->Name == u"enter_find") {
         RunSearch();
     } else {
-        ShowMessage(command.Name);
+        ShowMessage(command->Name);
     }
 }
 
@@ -175,14 +158,19 @@ void TfrmFind::SetFind(const QString &mode, const QString &columnsFile, const QS
     LastText.clear();
 }
 
-void TfrmFind::SetFastFind() {
-    const TQuietErrors quiet(*FindStruct);
+// Errors of the look-ups are quiet: the caller holds a TQuietErrors.
+void TfrmFind::ReadFastFind() {
     if (TSkCheckBox *box = FindStruct->GetCheckBox(QStringLiteral("ch_fast_find"))) {
         FastFind = box->isChecked();
     }
     if (FindEdit != nullptr) {
         FindEdit->FireEveryKey = FastFind;
     }
+}
+
+void TfrmFind::SetFastFind() {
+    const TQuietErrors quiet(*FindStruct);
+    ReadFastFind();
     if (TSkSpeedButton *button = FindStruct->GetSpButton(QStringLiteral("but_find"))) {
         button->setEnabled(!FastFind);
     }

@@ -59,6 +59,8 @@ public:
 
 private:
     void SetFind(const QString &mode, const QString &columnsFile, const QString &caption);
+    // The fast-find check box's state, given to the edit box.
+    void ReadFastFind();
     void SetFastFind();
     void ShowInfo(const QString &text);
     QString Constant(const QString &name) const;

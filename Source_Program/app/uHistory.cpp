@@ -5,12 +5,10 @@
 #include "skItemView.h"
 #include "skListView.h"
 #include "skUseStract.h"
-#include "skValues.h"
+#include "uDescribedWindow.h"
 #include "uFavorites.h"
 #include "uHooks.h"
-#include "uIniFiles.h"
 #include "uMain.h"
-#include "uUtils.h"
 
 namespace {
 
@@ -22,16 +20,12 @@ TfrmHistory::TfrmHistory(TfrmMain &owner) : TSkForm(&owner), main(owner) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("История"));
     HistoryStruct = std::make_unique<TSkStract>(this, QStringLiteral("struct_history.txt"));
-    HistoryStruct->OnAction = [this](const RHelpAction &request) { DoHistoryAction(request); };
-    HistoryStruct->OnMakeObject = [this](QWidget *parent, const QString &name, const QStringList &,
-                                         const QString &type) {
-        MakeHistoryObject(parent, name, type);
-    };
-    try {
-        HistoryStruct->LoadStruct();
-    } catch (...) {
-        main.AppException(this, std::current_exception());
-    }
+    LoadWindowStruct(
+        *HistoryStruct, main, this,
+        [this](const RHelpAction &request) { DoHistoryAction(request); },
+        [this](QWidget *parent, const QString &name, const QString &type) {
+            MakeHistoryObject(parent, name, type);
+        });
     HistoryStruct->Activate();
     const TQuietErrors quiet(*HistoryStruct);
     FastFindEdit = HistoryStruct->GetEditBox(QStringLiteral("ed_fast_find"));
@@ -47,36 +41,28 @@ TfrmHistory::~TfrmHistory() {
 
 void TfrmHistory::MakeHistoryObject(QWidget *parent, const QString &name, const QString &type) {
     if (type != u"list_view") {
-        ShowMessage(QStringLiteral("Неизвестный контрол:") + name);
+        ReportUnknownObject(name);
         return;
     }
-    auto *list = new TSkListView(parent);
-    list->setObjectName(name);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TSkListView *list = MakeReadOnlyList(parent, name);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     KeepSelectionVisible(list);
     HistoryView = list;
     list->LoadList(kColumnsFile);
-    HistoryStruct->SetProperty(list, name, true, type);
-    const TPakIniFile &description = HistoryStruct->Description();
-    ApplyAnchorText(list, description.ReadString(name, QStringLiteral("anchor"), {}));
-    const QString color = description.ReadString(name, QStringLiteral("color_select"), {});
-    if (!color.isEmpty()) {
-        list->SetSelectColor(ParseColor(color));
-    }
+    ApplySection(*HistoryStruct, list, name, type);
+    ApplySelectColor(*HistoryStruct, list, name);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoHistoryEntry(); });
 }
 
 void TfrmHistory::DoHistoryAction(const RHelpAction &request) {
-    const TSkCommand parsed(request.Action);
-    if (parsed.Count() == 0) {
+    const std::optional<RCommand> command = FirstCommand(request.Action);
+    if (!command) {
         return;
     }
-    const QString &name = parsed.Commands().first().Name;
-    if (name == u"find_text") {
+    if (command->Name == u"find_text") {
         FindHistoryText();
     } else {
-        ShowMessage(name);
+        ShowMessage(command->Name);
     }
 }
 

@@ -13,16 +13,15 @@
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
 #include "skUtils.h"
-#include "skValues.h"
 #include "uApplication.h"
 #include "uCallouts.h"
 #include "uCatalog.h"
+#include "uDescribedWindow.h"
 #include "uErrorLog.h"
 #include "uFavorites.h"
 #include "uFind.h"
 #include "uHistory.h"
 #include "uHooks.h"
-#include "uIniFiles.h"
 #include "uUtils.h"
 
 #include <QCoreApplication>
@@ -92,16 +91,11 @@ TfrmMain::~TfrmMain() {
 // convert ends the loading of that description; it is logged and the
 // window goes on with what was built.
 void TfrmMain::LoadDescription(TSkStract &stract) {
-    stract.OnAction = [this](const RHelpAction &request) { DoMainAction(request); };
-    stract.OnMakeObject = [this, &stract](QWidget *parent, const QString &name, const QStringList &,
-                                          const QString &type) {
-        MakeAppObject(stract, parent, name, type);
-    };
-    try {
-        stract.LoadStruct();
-    } catch (...) {
-        AppException(this, std::current_exception());
-    }
+    LoadWindowStruct(
+        stract, *this, this, [this](const RHelpAction &request) { DoMainAction(request); },
+        [this, &stract](QWidget *parent, const QString &name, const QString &type) {
+            MakeAppObject(stract, parent, name, type);
+        });
 }
 
 void TfrmMain::ShowAddOnButtons() {
@@ -120,7 +114,6 @@ void TfrmMain::ShowAddOnButtons() {
 // objects can live on either page.
 void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &name,
                              const QString &type) {
-    const QString anchor = stract.Description().ReadString(name, QStringLiteral("anchor"), {});
     QWidget *made = nullptr;
     if (type == u"tree_view") {
         auto *tree = new TSkTreeEx(parent);
@@ -128,9 +121,7 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
         AssemblyTree = tree;
         made = tree;
     } else if (type == u"list_view") {
-        auto *list = new TSkListView(parent);
-        list->setObjectName(name);
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        TSkListView *list = MakeReadOnlyList(parent, name);
         list->CheckBoxes = true;
         list->setAlternatingRowColors(true);
         PartsList = list;
@@ -143,22 +134,17 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
         Picture = picture;
         made = picture;
     } else {
-        ShowMessage(QStringLiteral("Неизвестный контрол:") + name);
+        ReportUnknownObject(name);
         return;
     }
-    stract.SetProperty(made, name, true, type);
-    ApplyAnchorText(made, anchor);
+    ApplySection(stract, made, name, type);
     if (made == AssemblyTree) {
         AssemblyTree->SetExpandingHandler([this](QTreeWidgetItem *item) { TreeExpanding(item); });
         connect(AssemblyTree, &TSkTreeEx::Clicked, this, [this] { ShowAssembly(); });
         AssemblyTree->SetShowButtons(true);
         FillTree();
     } else if (made == PartsList) {
-        const QString color =
-            stract.Description().ReadString(name, QStringLiteral("color_select"), {});
-        if (!color.isEmpty()) {
-            PartsList->SetSelectColor(ParseColor(color));
-        }
+        ApplySelectColor(stract, PartsList, name);
         connect(PartsList, &TSkListView::RowSelectionChanged, this,
                 [this](QTreeWidgetItem *row, bool selected) { ListSelect(row, selected); });
     }
@@ -467,15 +453,14 @@ const QHash<QString, TfrmMain::TMainHandler> &TfrmMain::ActionHandlers() {
 }
 
 void TfrmMain::DoMainAction(const RHelpAction &request) {
-    const TSkCommand parsed(request.Action);
-    if (parsed.Count() == 0) {
+    const std::optional<RCommand> command = FirstCommand(request.Action);
+    if (!command) {
         return;
     }
-    const RCommand &command = parsed.Commands().first();
-    if (const TMainHandler handler = ActionHandlers().value(command.Name)) {
-        (this->*handler)(command, request);
+    if (const TMainHandler handler = ActionHandlers().value(command->Name)) {
+        (this->*handler)(*command, request);
     } else {
-        ShowMessage(command.Name);
+        ShowMessage(command->Name);
     }
 }
 

@@ -1,0 +1,54 @@
+#include "uDescribedWindow.h"
+
+#include "skCommand.h"
+#include "skListView.h"
+#include "skValues.h"
+#include "uHooks.h"
+#include "uIniFiles.h"
+#include "uMain.h"
+#include "uUtils.h"
+
+#include <utility>
+
+void LoadWindowStruct(TSkStract &stract, const TfrmMain &main, const QObject *sender,
+                      TSkStract::TOnAction onAction, const TMakeObject &onMakeObject) {
+    stract.OnAction = std::move(onAction);
+    stract.OnMakeObject = [onMakeObject](QWidget *parent, const QString &name, const QStringList &,
+                                         const QString &type) { onMakeObject(parent, name, type); };
+    try {
+        stract.LoadStruct();
+    } catch (...) {
+        main.AppException(sender, std::current_exception());
+    }
+}
+
+std::optional<RCommand> FirstCommand(const QString &action) {
+    const TSkCommand parsed(action);
+    if (parsed.Count() == 0) {
+        return std::nullopt;
+    }
+    return parsed.Commands().first();
+}
+
+void ReportUnknownObject(const QString &name) {
+    ShowMessage(QStringLiteral("Неизвестный контрол:") + name);
+}
+
+TSkListView *MakeReadOnlyList(QWidget *parent, const QString &name) {
+    auto *list = new TSkListView(parent);
+    list->setObjectName(name);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return list;
+}
+
+void ApplySection(TSkStract &stract, QWidget *made, const QString &name, const QString &type) {
+    stract.SetProperty(made, name, true, type);
+    ApplyAnchorText(made, stract.Description().ReadString(name, QStringLiteral("anchor"), {}));
+}
+
+void ApplySelectColor(const TSkStract &stract, TSkListView *list, const QString &name) {
+    const QString color = stract.Description().ReadString(name, QStringLiteral("color_select"), {});
+    if (!color.isEmpty()) {
+        list->SetSelectColor(ParseColor(color));
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// What the program's described windows share: loading a description with
+// the window's own handlers, reading the command of an action, and the
+// objects a window makes for its description.
+
+#include "skUseStract.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+class QWidget;
+class TfrmMain;
+class TSkListView;
+struct RCommand;
+
+// The window's maker of the description's objects of types the interpreter
+// does not know: parent, section name, type.
+using TMakeObject = std::function<void(QWidget *parent, const QString &name, const QString &type)>;
+
+// Routes the description's unknown actions and objects to the handlers,
+// then loads it. A value that does not convert ends the loading; the main
+// window logs it as coming from the sender, and the window goes on with
+// what was built.
+void LoadWindowStruct(TSkStract &stract, const TfrmMain &main, const QObject *sender,
+                      TSkStract::TOnAction onAction, const TMakeObject &onMakeObject);
+
+// The first command of an action; none for an action without commands.
+std::optional<RCommand> FirstCommand(const QString &action);
+
+// Tells the user that the window makes no object of the section's type.
+void ReportUnknownObject(const QString &name);
+
+// A list of rows the user cannot edit, named after its section.
+TSkListView *MakeReadOnlyList(QWidget *parent, const QString &name);
+
+// Gives an object the window made the section's properties and anchors.
+void ApplySection(TSkStract &stract, QWidget *made, const QString &name, const QString &type);
+// The section's "color_select", when it has one, as the list's selection colour.
+void ApplySelectColor(const TSkStract &stract, TSkListView *list, const QString &name);
