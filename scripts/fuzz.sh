@@ -10,7 +10,7 @@ seconds=${2:-30}
 "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVELO_FUZZ=ON -DORVELO_BENCH=OFF
-cmake --build "$build"
+cmake --build "$build" --target fuzzers
 
 shopt -s nullglob
 for fuzzer in "$build"/fuzz/fuzz_*; do
