@@ -60,14 +60,6 @@ bool ReadArchiveHeader(TDatPack &pack) {
     return true;
 }
 
-// The clear bytes of the source, XOR the scramble key.
-void Unscramble(QBuffer &target, const QBuffer &source) {
-    QByteArray bytes = source.data();
-    for (char &b : bytes)
-        b = char(std::uint8_t(b) ^ kScrambleKey);
-    SetStreamBytes(target, bytes);
-}
-
 bool ReadDiskFile(QBuffer &target, const QString &name) {
     const QString native = FindDiskFile(name);
     if (native.isEmpty())
@@ -80,6 +72,12 @@ bool ReadDiskFile(QBuffer &target, const QString &name) {
 }
 
 } // namespace
+
+QByteArray XorScramble(QByteArray bytes) {
+    for (char &b : bytes)
+        b = char(std::uint8_t(b) ^ kScrambleKey);
+    return bytes;
+}
 
 TDatPack &DatPack() {
     static TDatPack pack;
@@ -94,13 +92,9 @@ void ExtractMember(QBuffer &target, int index) {
     QFile &archive = *pack.ArchiveStream;
     const bool inside = member.MemberOffset >= 0 && archive.seek(member.MemberOffset);
     const std::int64_t count = inside ? member.MemberSize : 0;
-    if (member.Scrambled != 1) {
-        CopyStreamBytes(archive, target, count);
-        return;
-    }
-    QBuffer scrambled;
-    CopyStreamBytes(archive, scrambled, count);
-    Unscramble(target, scrambled);
+    CopyStreamBytes(archive, target, count);
+    if (member.Scrambled == 1)
+        SetStreamBytes(target, XorScramble(target.data()));
 }
 
 bool OpenArchive(const QString &fileName) {

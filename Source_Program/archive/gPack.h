@@ -17,6 +17,7 @@
 // functions work on it and come from the user-interface thread only.
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QList>
@@ -32,6 +33,9 @@ inline constexpr int kArchiveHeaderSize = 15;
 // XOR key of every scrambled member byte.
 inline constexpr std::uint8_t kScrambleKey = 0x5C;
 inline constexpr int kMaxMemberNameLength = 255;
+
+// Every byte XOR kScrambleKey: scrambles clear bytes and clears scrambled ones.
+QByteArray XorScramble(QByteArray bytes);
 
 // The open archive.
 struct TDatPack {

@@ -60,14 +60,8 @@ bool WriteArchive(const QString &fileName, const QList<RPackMember> &members, QS
         AppendLittleEndian(header, std::uint32_t(0));
         AppendLittleEndian(header, std::uint64_t(offset));
         file.write(header);
-        for (const RPackMember &member : members) {
-            QByteArray data = member.Data;
-            if (member.Scramble) {
-                for (char &b : data)
-                    b = char(std::uint8_t(b) ^ kScrambleKey);
-            }
-            file.write(data);
-        }
+        for (const RPackMember &member : members)
+            file.write(member.Scramble ? XorScramble(member.Data) : member.Data);
         file.write(table);
     }
     if (!file.commit())

@@ -232,6 +232,12 @@ TAlignManager *ManagerOf(const QWidget *control, bool create) {
     return TAlignManager::Of(control->parentWidget(), create);
 }
 
+// The control's entry; none when its parent manages no children or not it.
+const TAlignEntry *FindEntry(const QWidget *control) {
+    const TAlignManager *manager = ManagerOf(control, false);
+    return manager != nullptr ? manager->Find(control) : nullptr;
+}
+
 } // namespace
 
 void SetAlign(QWidget *control, TAlign align) {
@@ -246,8 +252,7 @@ void SetAlign(QWidget *control, TAlign align) {
 }
 
 TAlign GetAlign(const QWidget *control) {
-    const TAlignManager *manager = ManagerOf(control, false);
-    const TAlignEntry *entry = manager != nullptr ? manager->Find(control) : nullptr;
+    const TAlignEntry *entry = FindEntry(control);
     return entry != nullptr ? entry->align : TAlign::None;
 }
 
@@ -262,8 +267,7 @@ void SetAnchors(QWidget *control, TAnchors anchors) {
 }
 
 TAnchors GetAnchors(const QWidget *control) {
-    const TAlignManager *manager = ManagerOf(control, false);
-    const TAlignEntry *entry = manager != nullptr ? manager->Find(control) : nullptr;
+    const TAlignEntry *entry = FindEntry(control);
     return entry != nullptr ? entry->anchors : DefaultAnchors;
 }
 

@@ -13,6 +13,7 @@
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
 #include "skUtils.h"
+#include "uUtils.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ void EnableListed(TSkStract &stract, const TSkCheckBox &box) {
 }
 
 QString CheckBoxAction(TSkStract &stract, const TSkCheckBox &box) {
-    const QString action = InsertParam(
-        box.ActionText, box.isChecked() ? QStringLiteral("1") : QStringLiteral("0"), true);
+    const QString action = InsertParam(box.ActionText, BoolToText(box.isChecked()), true);
     EnableListed(stract, box);
     return action;
 }

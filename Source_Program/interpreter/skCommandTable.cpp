@@ -126,15 +126,11 @@ void SpButtonDown(const RCommandCall &call) {
     }
 }
 
-void ClickButton(const RCommandCall &call) {
-    if (TSkButton *button = call.stract.GetButton(call.p1)) {
-        call.stract.ObjectClick(button);
-    }
-}
-
-void ClickSpeedButton(const RCommandCall &call) {
-    if (TSkSpeedButton *button = call.stract.GetSpButton(call.p1)) {
-        call.stract.ObjectClick(button);
+// Clicks the object that the typed look-up finds by parameter 1.
+template <class T, T *(TSkStract::*Lookup)(const QString &)>
+void ClickObject(const RCommandCall &call) {
+    if (T *object = (call.stract.*Lookup)(call.p1)) {
+        call.stract.ObjectClick(object);
     }
 }
 
@@ -192,8 +188,8 @@ TCommandTable MakeTable() {
         {QStringLiteral("spbutton_down"), SpButtonDown},
         {QStringLiteral("sbutton_down"),
          OnObject<TSkSpeedButton, &TSkStract::GetSpButton, &TSkSpeedButton::ToggleDown>},
-        {QStringLiteral("click_but"), ClickButton},
-        {QStringLiteral("click_spbut"), ClickSpeedButton},
+        {QStringLiteral("click_but"), ClickObject<TSkButton, &TSkStract::GetButton>},
+        {QStringLiteral("click_spbut"), ClickObject<TSkSpeedButton, &TSkStract::GetSpButton>},
         {QStringLiteral("label"), Label},
         {QStringLiteral("run"), Run},
         {QStringLiteral("help_id"), HelpId},

@@ -20,18 +20,14 @@
 
 namespace {
 
-template <class T> T *As(const RKeyTarget &target) {
-    return static_cast<T *>(target.object);
-}
-
 // ---- buttons ----
 
 void KeyButtonTextAlign(const RKeyTarget &target, const QString &value) {
-    As<TSkButton>(target)->SetTextAlign(ParseTextAlign(value));
+    KeyObject<TSkButton>(target)->SetTextAlign(ParseTextAlign(value));
 }
 
 void KeyButtonWordWrap(const RKeyTarget &target, const QString &value) {
-    As<TSkButton>(target)->SetWordWrap(TextToBool(value, false));
+    KeyObject<TSkButton>(target)->SetWordWrap(TextToBool(value, false));
 }
 
 // A transparent control lets its parent show around what it draws; an opaque
@@ -41,42 +37,42 @@ void KeyTransparent(const RKeyTarget &target, const QString &value) {
 }
 
 void KeyGlyph(const RKeyTarget &target, const QString &value) {
-    As<TSkSpeedButton>(target)->LoadGlyph(value);
+    KeyObject<TSkSpeedButton>(target)->LoadGlyph(value);
 }
 
 void KeyHintDown(const RKeyTarget &target, const QString &value) {
-    As<TSkSpeedButton>(target)->HintDown = value;
+    KeyObject<TSkSpeedButton>(target)->HintDown = value;
 }
 
 void KeyHintUp(const RKeyTarget &target, const QString &value) {
-    As<TSkSpeedButton>(target)->HintUp = value;
+    KeyObject<TSkSpeedButton>(target)->HintUp = value;
 }
 
 void KeyGroup(const RKeyTarget &target, const QString &value) {
-    As<TSkSpeedButton>(target)->GroupIndex = StrToInt(value);
+    KeyObject<TSkSpeedButton>(target)->GroupIndex = StrToInt(value);
 }
 
 void KeyNextTree(const RKeyTarget &target, const QString &value) {
     if (TSkTree *tree = target.stract.GetTree(value)) {
-        tree->SetNextButton(As<TSkSpeedButton>(target));
+        tree->SetNextButton(KeyObject<TSkSpeedButton>(target));
     }
 }
 
 void KeyPrevTree(const RKeyTarget &target, const QString &value) {
     if (TSkTree *tree = target.stract.GetTree(value)) {
-        tree->SetPrevButton(As<TSkSpeedButton>(target));
+        tree->SetPrevButton(KeyObject<TSkSpeedButton>(target));
     }
 }
 
 void KeyDown(const RKeyTarget &target, const QString &value) {
-    auto *button = As<TSkSpeedButton>(target);
+    auto *button = KeyObject<TSkSpeedButton>(target);
     button->Pressed = TextToBool(value, false);
     button->SetDown(button->Pressed);
 }
 
 void KeyDropMenu(const RKeyTarget &target, const QString &value) {
     if (TSkPopMenu *menu = target.stract.GetPopMenu(value)) {
-        As<TSkSpeedButton>(target)->SetDropMenu(menu);
+        KeyObject<TSkSpeedButton>(target)->SetDropMenu(menu);
     }
 }
 
@@ -84,7 +80,7 @@ void KeyDropMenu(const RKeyTarget &target, const QString &value) {
 
 void KeyVisibleEx(const RKeyTarget &target, const QString &value) {
     if (TextToBool(value, true)) {
-        As<TSkPanelBase>(target)->ToggleVisible();
+        KeyObject<TSkPanelBase>(target)->ToggleVisible();
     }
 }
 
@@ -93,7 +89,7 @@ void KeyPanelColor(const RKeyTarget &target, const QString &value) {
 }
 
 void KeyScrollColor(const RKeyTarget &target, const QString &value) {
-    auto *box = As<TSkScrollBox>(target);
+    auto *box = KeyObject<TSkScrollBox>(target);
     const QColor color = ParseColor(value);
     SetSurfaceColor(box->viewport(), color);
     SetSurfaceColor(box->Content(), color);
@@ -102,50 +98,50 @@ void KeyScrollColor(const RKeyTarget &target, const QString &value) {
 // ---- labels ----
 
 void KeyUrl(const RKeyTarget &target, const QString &value) {
-    As<TSkLabel>(target)->SetUrlStyle(TextToBool(value, false));
+    KeyObject<TSkLabel>(target)->SetUrlStyle(TextToBool(value, false));
 }
 
 void KeyCutLength(const RKeyTarget &target, const QString &value) {
-    As<TSkLabel>(target)->SetCutLength(TextToBool(value, false));
+    KeyObject<TSkLabel>(target)->SetCutLength(TextToBool(value, false));
 }
 
 void KeyLabelTextAlign(const RKeyTarget &target, const QString &value) {
-    auto *label = As<TSkLabel>(target);
+    auto *label = KeyObject<TSkLabel>(target);
     label->setAlignment((label->alignment() & Qt::AlignVertical_Mask) | ParseTextAlign(value));
 }
 
 void KeyLabelWordWrap(const RKeyTarget &target, const QString &value) {
-    As<TSkLabel>(target)->setWordWrap(TextToBool(value, false));
+    KeyObject<TSkLabel>(target)->setWordWrap(TextToBool(value, false));
 }
 
 void KeyAutoSize(const RKeyTarget &target, const QString &value) {
-    As<TSkLabel>(target)->SetAutoSize(TextToBool(value, false));
+    KeyObject<TSkLabel>(target)->SetAutoSize(TextToBool(value, false));
 }
 
 // ---- edit boxes, check boxes, spin edits ----
 
 void KeyOnlyNumber(const RKeyTarget &target, const QString &value) {
-    As<TSkEditBox>(target)->SetOnlyNumber(TextToBool(value, false));
+    KeyObject<TSkEditBox>(target)->SetOnlyNumber(TextToBool(value, false));
 }
 
 void KeyMinLink(const RKeyTarget &target, const QString &value) {
-    As<TSkEditBox>(target)->SetMinLink(target.stract.GetEditBox(value));
+    KeyObject<TSkEditBox>(target)->SetMinLink(target.stract.GetEditBox(value));
 }
 
 void KeyCheck(const RKeyTarget &target, const QString &value) {
-    As<QAbstractButton>(target)->setChecked(TextToBool(value, false));
+    KeyObject<QAbstractButton>(target)->setChecked(TextToBool(value, false));
 }
 
 void KeyEnableControl(const RKeyTarget &target, const QString &value) {
-    As<TSkCheckBox>(target)->SetEnableControls(value);
+    KeyObject<TSkCheckBox>(target)->SetEnableControls(value);
 }
 
 void KeySpinMax(const RKeyTarget &target, const QString &value) {
-    As<TSkSpinEdit>(target)->SetSpinMax(StrToInt(value));
+    KeyObject<TSkSpinEdit>(target)->SetSpinMax(StrToInt(value));
 }
 
 void KeySpinMin(const RKeyTarget &target, const QString &value) {
-    As<TSkSpinEdit>(target)->SetSpinMin(StrToInt(value));
+    KeyObject<TSkSpinEdit>(target)->SetSpinMin(StrToInt(value));
 }
 
 // ---- the tables ----

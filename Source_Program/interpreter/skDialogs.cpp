@@ -30,17 +30,16 @@ QString QtFilter(const QString &filter) {
 
 void ShowDescribedMessage(const QString &text) {
     TfrmFORM form(QApplication::activeWindow());
+    TSkStract stract(&form, kMessageDescription);
+    stract.LoadStruct();
+    stract.Activate();
     {
-        TSkStract stract(&form, kMessageDescription);
-        stract.LoadStruct();
-        stract.Activate();
-        stract.ShowErrors = false;
+        const TQuietErrors quiet(stract);
         if (TSkLabel *label = stract.GetLabel(QStringLiteral("label_messge"))) {
             label->SetFullCaption(text);
         }
-        stract.ShowErrors = true;
-        form.exec();
     }
+    form.exec();
 }
 
 } // namespace

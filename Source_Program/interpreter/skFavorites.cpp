@@ -21,8 +21,7 @@ bool SameText(const QString &a, const QString &b) {
 // An entry's caption is the text before its first "=", its value the text
 // after it; an entry without "=" is all caption.
 QString CaptionOf(const QString &entry) {
-    const qsizetype at = entry.indexOf(u'=');
-    return at < 0 ? entry : entry.left(at);
+    return TextBefore(entry, QStringLiteral("="));
 }
 
 QString ValueOf(const QString &entry) {

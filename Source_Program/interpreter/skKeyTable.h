@@ -31,3 +31,8 @@ struct RKeyTarget {
 // Applies one value; throws EConvertError for a value that does not convert.
 using TKeyHandler = void (*)(const RKeyTarget &target, const QString &value);
 using TKeyTable = QHash<QString, TKeyHandler>;
+
+// The target's object as the type its table was made for.
+template <class T> T *KeyObject(const RKeyTarget &target) {
+    return static_cast<T *>(target.object);
+}

@@ -11,38 +11,30 @@
 
 namespace {
 
-TSkTree *Tree(const RKeyTarget &target) {
-    return static_cast<TSkTree *>(target.object);
-}
-
-TSkTreeEx *TreeEx(const RKeyTarget &target) {
-    return static_cast<TSkTreeEx *>(target.object);
-}
-
 // ---- trees ----
 
 void KeyTreeLoad(const RKeyTarget &target, const QString &value) {
-    Tree(target)->LoadTree(value);
+    KeyObject<TSkTree>(target)->LoadTree(value);
 }
 
 void KeyTreeBorder(const RKeyTarget &target, const QString &value) {
-    Tree(target)->SetBorder(TextToBool(value, true));
+    KeyObject<TSkTree>(target)->SetBorder(TextToBool(value, true));
 }
 
 void KeyOpenBlock(const RKeyTarget &target, const QString &value) {
-    Tree(target)->SetOpenBlock(TextToBool(value, false));
+    KeyObject<TSkTree>(target)->SetOpenBlock(TextToBool(value, false));
 }
 
 void KeyTreeColor(const RKeyTarget &target, const QString &value) {
-    Tree(target)->SetBackgroundColor(ParseColor(value));
+    KeyObject<TSkTree>(target)->SetBackgroundColor(ParseColor(value));
 }
 
 void KeySelectColor(const RKeyTarget &target, const QString &value) {
-    Tree(target)->SetSelectColor(ParseColor(value));
+    KeyObject<TSkTree>(target)->SetSelectColor(ParseColor(value));
 }
 
 void KeySelectFont(const RKeyTarget &target, const QString &value) {
-    TSkTree *tree = Tree(target);
+    TSkTree *tree = KeyObject<TSkTree>(target);
     QFont font = tree->SelectFont();
     QColor color = tree->SelectFontColor();
     SetFontFromString(font, color, value);
@@ -51,13 +43,13 @@ void KeySelectFont(const RKeyTarget &target, const QString &value) {
 
 void KeyNextButton(const RKeyTarget &target, const QString &value) {
     if (TSkSpeedButton *button = target.stract.GetSpButton(value)) {
-        Tree(target)->SetNextButton(button);
+        KeyObject<TSkTree>(target)->SetNextButton(button);
     }
 }
 
 void KeyPrevButton(const RKeyTarget &target, const QString &value) {
     if (TSkSpeedButton *button = target.stract.GetSpButton(value)) {
-        Tree(target)->SetPrevButton(button);
+        KeyObject<TSkTree>(target)->SetPrevButton(button);
     }
 }
 
@@ -65,44 +57,44 @@ void KeyPrevButton(const RKeyTarget &target, const QString &value) {
 
 // Only nodes made after it get check boxes, so it comes before "load".
 void KeyShowChecks(const RKeyTarget &target, const QString &value) {
-    TreeEx(target)->ShowCheckBoxes = TextToBool(value, true);
+    KeyObject<TSkTreeEx>(target)->ShowCheckBoxes = TextToBool(value, true);
 }
 
 void KeyTreeExLoad(const RKeyTarget &target, const QString &value) {
-    TreeEx(target)->LoadTree(value);
+    KeyObject<TSkTreeEx>(target)->LoadTree(value);
 }
 
 void KeyTreeExBorder(const RKeyTarget &target, const QString &value) {
-    TreeEx(target)->SetBorder(TextToBool(value, true));
+    KeyObject<TSkTreeEx>(target)->SetBorder(TextToBool(value, true));
 }
 
 template <TSkTreeEx::TColorPart Part>
 void KeyTreeExColor(const RKeyTarget &target, const QString &value) {
-    TreeEx(target)->SetColor(Part, ParseColor(value));
+    KeyObject<TSkTreeEx>(target)->SetColor(Part, ParseColor(value));
 }
 
 // ---- combo boxes and list boxes ----
 
 void KeyComboLoad(const RKeyTarget &target, const QString &value) {
-    auto *box = static_cast<TSkComboBox *>(target.object);
+    auto *box = KeyObject<TSkComboBox>(target);
     box->LoadList(value);
     box->setCurrentIndex(0);
 }
 
 void KeyReadOnly(const RKeyTarget &target, const QString &value) {
-    static_cast<TSkComboBox *>(target.object)->SetReadOnly(TextToBool(value, false));
+    KeyObject<TSkComboBox>(target)->SetReadOnly(TextToBool(value, false));
 }
 
 void KeyCountLine(const RKeyTarget &target, const QString &value) {
-    static_cast<TSkComboBox *>(target.object)->setMaxVisibleItems(std::max(StrToInt(value), 1));
+    KeyObject<TSkComboBox>(target)->setMaxVisibleItems(std::max(StrToInt(value), 1));
 }
 
 void KeyListLoad(const RKeyTarget &target, const QString &value) {
-    static_cast<TSkListBox *>(target.object)->LoadList(value);
+    KeyObject<TSkListBox>(target)->LoadList(value);
 }
 
 void KeyMultiSelect(const RKeyTarget &target, const QString &value) {
-    static_cast<TSkListBox *>(target.object)->SetMultiSelect(TextToBool(value, false));
+    KeyObject<TSkListBox>(target)->SetMultiSelect(TextToBool(value, false));
 }
 
 } // namespace

@@ -21,10 +21,6 @@
 
 namespace {
 
-QWidget *Widget(const RKeyTarget &target) {
-    return static_cast<QWidget *>(target.object);
-}
-
 TSkForm *Form(const RKeyTarget &target) {
     return qobject_cast<TSkForm *>(target.object);
 }
@@ -35,7 +31,7 @@ void SetEdge(const RKeyTarget &target, int left, int top) {
     if (TSkForm *form = Form(target)) {
         form->SetFormPos(left, top);
     } else {
-        QWidget *control = Widget(target);
+        QWidget *control = KeyObject<QWidget>(target);
         SetControlBounds(control, QRect(QPoint(left, top), control->size()));
     }
 }
@@ -44,24 +40,24 @@ void SetSize(const RKeyTarget &target, int width, int height) {
     if (TSkForm *form = Form(target)) {
         form->SetFormSize(width, height);
     } else {
-        QWidget *control = Widget(target);
+        QWidget *control = KeyObject<QWidget>(target);
         SetControlBounds(control, QRect(control->pos(), QSize(width, height)));
     }
 }
 
 void KeyTop(const RKeyTarget &target, const QString &value) {
-    SetEdge(target, Widget(target)->x(), StrToInt(value));
+    SetEdge(target, KeyObject<QWidget>(target)->x(), StrToInt(value));
 }
 
 void KeyLeft(const RKeyTarget &target, const QString &value) {
-    SetEdge(target, StrToInt(value), Widget(target)->y());
+    SetEdge(target, StrToInt(value), KeyObject<QWidget>(target)->y());
 }
 
 void KeyWidth(const RKeyTarget &target, const QString &value) {
     if (auto *panel = qobject_cast<TSkPanelBase *>(target.object)) {
         panel->SetWidthText(value);
     } else {
-        SetSize(target, StrToInt(value), Widget(target)->height());
+        SetSize(target, StrToInt(value), KeyObject<QWidget>(target)->height());
     }
 }
 
@@ -69,32 +65,32 @@ void KeyHeight(const RKeyTarget &target, const QString &value) {
     if (auto *panel = qobject_cast<TSkPanelBase *>(target.object)) {
         panel->SetHeightText(value);
     } else {
-        SetSize(target, Widget(target)->width(), StrToInt(value));
+        SetSize(target, KeyObject<QWidget>(target)->width(), StrToInt(value));
     }
 }
 
 void KeyEnabled(const RKeyTarget &target, const QString &value) {
-    Widget(target)->setEnabled(TextToBool(value, true));
+    KeyObject<QWidget>(target)->setEnabled(TextToBool(value, true));
 }
 
 void KeyCursor(const RKeyTarget &target, const QString &value) {
-    Widget(target)->setCursor(CursorFromText(value));
+    KeyObject<QWidget>(target)->setCursor(CursorFromText(value));
 }
 
 void KeyVisible(const RKeyTarget &target, const QString &value) {
-    Widget(target)->setVisible(TextToBool(value, true));
+    KeyObject<QWidget>(target)->setVisible(TextToBool(value, true));
 }
 
 // A window neither docks nor anchors: it has no parent to do it in.
 void KeyAlign(const RKeyTarget &target, const QString &value) {
     if (Form(target) == nullptr) {
-        SetAlign(Widget(target), ParseAlign(value));
+        SetAlign(KeyObject<QWidget>(target), ParseAlign(value));
     }
 }
 
 void KeyAnchor(const RKeyTarget &target, const QString &value) {
     if (Form(target) == nullptr) {
-        ApplyAnchorText(Widget(target), value);
+        ApplyAnchorText(KeyObject<QWidget>(target), value);
     }
 }
 

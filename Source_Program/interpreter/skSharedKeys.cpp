@@ -11,7 +11,7 @@
 #include <QAbstractButton>
 
 QWidget *KeyWidget(const RKeyTarget &target) {
-    return static_cast<QWidget *>(target.object);
+    return KeyObject<QWidget>(target);
 }
 
 void KeyAction(const RKeyTarget &target, const QString &value) {

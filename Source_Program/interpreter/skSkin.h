@@ -20,7 +20,6 @@ public:
     // Pictures go to cacheFolder.
     TSkThemeLink(const QString &path, const QString &cacheFolder);
 
-    const QString &StyleSheet() const { return styleSheet; }
     // Gives the control (and everything inside it) this skin.
     void LinkTo(QWidget *control) const;
 

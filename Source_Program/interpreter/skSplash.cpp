@@ -3,6 +3,7 @@
 #include "uUtils.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -58,8 +59,7 @@ void TSkSplash::Show(const QString &value) {
     QString fields = value;
     const QString file = SplitFirst(fields, QStringLiteral("*"));
     if (window == nullptr) {
-        picture = ReadSplashPicture(file);
-        window = std::make_unique<TSplashWindow>(picture);
+        window = std::make_unique<TSplashWindow>(ReadSplashPicture(file));
     }
     if (!fields.isEmpty() && bar == nullptr) {
         MakeBar(fields);
@@ -107,5 +107,4 @@ void TSkSplash::FillBar() {
 void TSkSplash::Close() {
     bar = nullptr;
     window.reset();
-    picture = QImage();
 }

@@ -3,7 +3,6 @@
 // The splash window shown while a description loads: a picture from disk,
 // optionally with a progress bar that advances once per object built.
 
-#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -38,5 +37,4 @@ private:
     std::unique_ptr<QWidget> window;
     QProgressBar *bar = nullptr; // child of the window
     int step = 1;
-    QImage picture;
 };

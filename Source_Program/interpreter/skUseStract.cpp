@@ -550,9 +550,17 @@ void TSkStract::SwapMaxButtons(bool maximizing) {
 
 // ---- the window's place ----
 
-bool TSkStract::WriteReg(const QString &name, const QString &value) {
+// Without a registry path the error box tells the description's author.
+bool TSkStract::HasRegPath() {
     if (RegPath.isEmpty()) {
         ShowError(QStringLiteral("WriteReg. Укажите путь в реестре (reg_dat для form)"));
+        return false;
+    }
+    return true;
+}
+
+bool TSkStract::WriteReg(const QString &name, const QString &value) {
+    if (!HasRegPath()) {
         return false;
     }
     RegWriteString(RegPath, name, value);
@@ -560,11 +568,7 @@ bool TSkStract::WriteReg(const QString &name, const QString &value) {
 }
 
 QString TSkStract::ReadReg(const QString &name) {
-    if (RegPath.isEmpty()) {
-        ShowError(QStringLiteral("WriteReg. Укажите путь в реестре (reg_dat для form)"));
-        return {};
-    }
-    return RegReadString(RegPath, name);
+    return HasRegPath() ? RegReadString(RegPath, name) : QString();
 }
 
 void TSkStract::SavePos() {
@@ -572,8 +576,7 @@ void TSkStract::SavePos() {
     const QRect place = window->isMaximized() ? window->normalGeometry() : window->geometry();
     const QStringList fields = {QString::number(place.top()), QString::number(place.left()),
                                 QString::number(place.width()), QString::number(place.height()),
-                                window->SkinFrame->IsMaximized() ? QStringLiteral("1")
-                                                                 : QStringLiteral("0")};
+                                BoolToText(window->SkinFrame->IsMaximized())};
     WriteReg(QStringLiteral("pos_") + window->objectName(), fields.join(u';'));
 }
 

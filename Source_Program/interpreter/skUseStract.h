@@ -182,6 +182,7 @@ private:
     void InstallSizeHooks();
     QString SectionType(const QString &section) const;
     void ShowButtons(const QString &names, bool shown);
+    bool HasRegPath();
 
     TSkForm *window; // not owned
     std::unique_ptr<TPakIniFile> description;

@@ -168,7 +168,9 @@ void ApplyWallpaper(const QString &file, bool tile) {
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (!desktop.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive) || gsettings.isEmpty())
         return;
-    const QString native = FindDiskFile(file).isEmpty() ? ToNativePath(file) : FindDiskFile(file);
+    QString native = FindDiskFile(file);
+    if (native.isEmpty())
+        native = ToNativePath(file);
     const QString uri = QUrl::fromLocalFile(QFileInfo(native).absoluteFilePath()).toString();
     const QString schema = QStringLiteral("org.gnome.desktop.background");
     RunDetached(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-uri"), uri});
