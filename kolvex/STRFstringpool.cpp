@@ -8,6 +8,7 @@
  */
 #include "STRFstringpool.h"
 
+#include "datafiles.h"
 #include "memcheck.h"
 #include "stringpoolInt.h"
 
@@ -89,12 +90,6 @@ inline void fill(pool_reader *r) {
 inline bool reader_more(pool_reader *r) {
     fill(r);
     return r->p < r->end;
-}
-
-inline int32_t le32(const uint8_t *b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 |
-                                static_cast<uint32_t>(b[3]) << 24);
 }
 
 /* The next header; bytes past the end of the stream read as zero. */

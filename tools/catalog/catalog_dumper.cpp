@@ -18,8 +18,6 @@ namespace catalog {
 
 namespace {
 
-constexpr int maxTreeDepth = 64;
-
 std::string fourDigits(int32_t n) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d", n);

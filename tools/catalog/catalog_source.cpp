@@ -19,8 +19,6 @@ namespace catalog {
 
 namespace {
 
-// Deeper trees than this are refused; real catalogues stay far below.
-constexpr int maxTreeDepth = 64;
 constexpr int64_t maxModelNumber = 99999999; // eight digits in the file names
 constexpr int64_t maxYear = 9999;
 
@@ -171,6 +169,18 @@ private:
         return false;
     }
 
+    // Reports `entries` lying deeper than maxTreeDepth; true when they are
+    // to be skipped.
+    bool tooDeep(const JsonDocument &doc, const std::vector<JsonPointer> &entries, int depth,
+                 const char *what) {
+        if (entries.empty() || depth < maxTreeDepth) {
+            return false;
+        }
+        diag_.error(doc.place(entries.front()), std::string("the ") + what + " is deeper than " +
+                                                    std::to_string(maxTreeDepth) + " levels");
+        return true;
+    }
+
     void readPictures(const JsonDocument &doc, const std::vector<JsonPointer> &entries) {
         std::set<std::string> names;
         for (const JsonPointer &entry : entries) {
@@ -220,9 +230,7 @@ private:
 
     void readModels(const JsonDocument &doc, const std::vector<JsonPointer> &entries,
                     std::vector<SourceModel> &out, int depth) {
-        if (!entries.empty() && depth >= maxTreeDepth) {
-            diag_.error(doc.place(entries.front()), "the model tree is deeper than " +
-                                                        std::to_string(maxTreeDepth) + " levels");
+        if (tooDeep(doc, entries, depth, "model tree")) {
             return;
         }
         for (const JsonPointer &entry : entries) {
@@ -270,9 +278,7 @@ private:
 
     void readAssemblies(const JsonDocument &doc, const std::vector<JsonPointer> &entries,
                         std::vector<SourceAssembly> &out, int depth) {
-        if (!entries.empty() && depth >= maxTreeDepth) {
-            diag_.error(doc.place(entries.front()), "the assembly tree is deeper than " +
-                                                        std::to_string(maxTreeDepth) + " levels");
+        if (tooDeep(doc, entries, depth, "assembly tree")) {
             return;
         }
         for (const JsonPointer &entry : entries) {

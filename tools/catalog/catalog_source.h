@@ -19,6 +19,9 @@ namespace catalog {
 // The longest position label the program shows and matches (callout marks
 // keep the first 10 characters of their label).
 constexpr size_t maxLabelLength = 10;
+// Model and assembly trees deeper than this are refused by the reader and
+// not written by the dumper; real catalogues stay far below.
+constexpr int maxTreeDepth = 64;
 
 struct SourcePart {
     SourcePlace place;

@@ -40,14 +40,14 @@ constexpr const char *usage =
 constexpr int32_t maxNumberMatches = 30;
 // The search window's text buffer, terminating zero included.
 constexpr int32_t searchBufferSize = 10001;
-constexpr int32_t maxPartsList = 16383;
+constexpr int32_t maxPartsList = partsIndexEntries - 1;
 
 // An engine string as UTF-8; empty for null.
 std::string text(const char *cp1251) {
     return cp1251ToUtf8(copyText(cp1251));
 }
 
-// The four values of a tree node (zero for a node that does not exist).
+// The four values of a tree node or part (zero for one that does not exist).
 std::array<int32_t, 4> values(int32_t (*get)(int32_t, int32_t *), int32_t id) {
     std::array<int32_t, 4> v{};
     get(id, v.data());
@@ -266,8 +266,7 @@ int Viewer::parts(int32_t model, int32_t assembly) {
     }
     out_ << "part\tlabel\tnumber\tinfo\tname\tremark\n";
     for (int32_t p : partsOf(v[3])) {
-        std::array<int32_t, 4> r{};
-        ops_.part_values(p, r.data());
+        const auto r = values(ops_.part_values, p);
         const PartText t = splitPartText(copyText(ops_.part_string(r[0])));
         out_ << p << "\t" << text(ops_.part_string(r[3])) << "\t" << text(ops_.ndata_string(r[1]))
              << "\t" << (ops_.info_exists(r[1]) == 1 ? "*" : "") << "\t" << cp1251ToUtf8(t.name)

@@ -54,7 +54,7 @@ void PoolWriter::add(int32_t id, std::string_view text, int32_t tag) {
     if (id < 1) {
         throw std::invalid_argument("pool id " + std::to_string(id) + " is not positive");
     }
-    if (byId_.count(id) != 0) {
+    if (ids_.count(id) != 0) {
         throw std::invalid_argument("pool id " + std::to_string(id) + " used twice");
     }
     if (text.find('\0') != std::string_view::npos) {
@@ -68,7 +68,7 @@ void PoolWriter::add(int32_t id, std::string_view text, int32_t tag) {
         throw std::invalid_argument("pool text of id " + std::to_string(id) + " used twice");
     }
     byText_.emplace(std::string(text), Entry{id, tag});
-    byId_.emplace(id, std::string(text));
+    ids_.insert(id);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,7 @@ private:
         int32_t tag;
     };
     std::map<std::string, Entry, std::less<>> byText_;
-    std::map<int32_t, std::string> byId_;
+    std::set<int32_t> ids_;
 };
 
 // A node of a model or assembly tree; the root has id 0.

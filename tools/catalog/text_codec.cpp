@@ -105,20 +105,20 @@ std::optional<char32_t> nextCodePoint(std::string_view s, size_t &pos) {
     return c;
 }
 
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 std::string describe(char32_t c) {
     char number[16];
     std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c));
     std::string text = std::string("character ") + number;
-    if (c >= 0x20 && !(c >= 0x7F && c <= 0x9F)) {
+    if (!isControl(c)) {
         text += " '";
         appendUtf8(text, c);
         text += "'";
     }
     return text;
-}
-
-bool isControl(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 std::optional<std::string> convert(std::string_view utf8, bool refuseControls, TextError *error) {
