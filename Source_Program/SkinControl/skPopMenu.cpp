@@ -4,6 +4,8 @@
 #include "skShortCut.h"
 #include "uUtils.h"
 
+#include <algorithm>
+
 TSkItem::TSkItem(QObject *parent) : QAction(parent) {}
 
 TSkPopMenu::TSkPopMenu(QWidget *parent) : QMenu(parent) {}
@@ -74,9 +76,6 @@ TSkItem *TSkPopMenu::AppendItem(const QString &caption, const QString &action,
 
 TSkItem *TSkPopMenu::InsertItem(int index, const QString &caption, const QString &shortCut,
                                 const QString &action) {
-    if (items.isEmpty()) {
-        return AppendItem(caption, action, shortCut);
-    }
     const int at = std::clamp(index, 0, static_cast<int>(items.size()));
     TSkItem *item = MakeItem(caption, action, shortCut);
     insertAction(at < items.size() ? items[at] : nullptr, item);

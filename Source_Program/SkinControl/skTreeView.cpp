@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -140,13 +139,14 @@ void TSkTree::StepTo(QTreeWidgetItem *node) {
 
 int TSkTree::AbsoluteIndex(const QTreeWidgetItem *node) const {
     int index = 0;
-    // The iterator takes a tree it could change; it only reads here.
-    for (QTreeWidgetItemIterator it(const_cast<TSkTree *>(this)); *it != nullptr; ++it, ++index) {
-        if (*it == node) {
-            return index;
+    const QTreeWidgetItem *found = FindNode([node, &index](const QTreeWidgetItem *at) {
+        if (at == node) {
+            return true;
         }
-    }
-    return -1;
+        ++index;
+        return false;
+    });
+    return found != nullptr ? index : -1;
 }
 
 QTreeWidgetItem *TSkTree::HistoryNode(int pos) const {

@@ -37,7 +37,6 @@ void ReportUnknownObject(const QString &name) {
 TSkListView *MakeReadOnlyList(QWidget *parent, const QString &name) {
     auto *list = new TSkListView(parent);
     list->setObjectName(name);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return list;
 }
 

@@ -26,7 +26,7 @@ bool WriteLog(const QString &logFolder, const QString &message);
 // itself, joined by ".".
 QString ComponentPath(const QObject *object);
 // " /AppException=[path; class; message]" for an exception raised while the
-// object handled an event, " /AppException=[class; message]" without one.
+// object handled an event, " /AppException=[message]" without one.
 QString ExceptionMessage(const QObject *sender, const QString &what);
 // The text of any exception: what() of a standard one, a fixed text else.
 QString ExceptionText(const std::exception_ptr &error);

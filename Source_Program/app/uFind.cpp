@@ -219,7 +219,6 @@ void TfrmFind::RunSearch() {
 }
 
 void TfrmFind::SearchByNumber(const QString &text) {
-    ResultList->ClearRows(false);
     base_ops *base = Base();
     if (base == nullptr) {
         return;
@@ -276,8 +275,6 @@ void TfrmFind::SearchByName(const QString &text) {
         return;
     }
     ShowInfo({});
-    const TUpdateLock lock(ResultList);
-    ResultList->ClearRows(false);
     std::vector<char> found(kTextBuffer, '\0');
     QList<int32_t> texts;
     for (;;) {

@@ -46,6 +46,7 @@ public:
     void DoFindAction(const RHelpAction &request);
     // Searches for the edit box's text unless it is the text searched last.
     void RunSearch();
+    // Add the parts found to the results list; RunSearch clears it before.
     void SearchByNumber(const QString &text);
     void SearchByName(const QString &text);
     void AddResultRow(int32_t part);

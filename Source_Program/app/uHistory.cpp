@@ -2,7 +2,6 @@
 
 #include "skCommand.h"
 #include "skEditBox.h"
-#include "skItemView.h"
 #include "skListView.h"
 #include "skUseStract.h"
 #include "uDescribedWindow.h"
@@ -45,8 +44,6 @@ void TfrmHistory::MakeHistoryObject(QWidget *parent, const QString &name, const 
         return;
     }
     TSkListView *list = MakeReadOnlyList(parent, name);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    KeepSelectionVisible(list);
     HistoryView = list;
     list->LoadList(kColumnsFile);
     ApplySection(*HistoryStruct, list, name, type);

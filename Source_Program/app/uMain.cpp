@@ -29,7 +29,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -240,12 +239,7 @@ QTreeWidgetItem *TfrmMain::FindItem(int32_t id) const {
     if (AssemblyTree == nullptr) {
         return nullptr;
     }
-    for (QTreeWidgetItemIterator it(AssemblyTree); *it != nullptr; ++it) {
-        if (ItemId(*it) == id) {
-            return *it;
-        }
-    }
-    return nullptr;
+    return AssemblyTree->FindNode([id](const QTreeWidgetItem *item) { return ItemId(item) == id; });
 }
 
 // ---- the assembly shown ----
