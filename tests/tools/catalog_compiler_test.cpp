@@ -242,6 +242,81 @@ TEST(Compiler, WarnsOfPartNumbersTheNumberSearchCannotFind) {
     EXPECT_EQ(r.err.find("warning", expected.size()), std::string::npos) << "warned once";
 }
 
+// Rows "number,name" of parts lists, each list a file of its own whose rows
+// stand on lines 2, 3, ...
+catalog::SourceCatalogue withRows(const std::vector<std::vector<std::string>> &lists) {
+    catalog::SourceCatalogue source;
+    for (size_t l = 0; l < lists.size(); ++l) {
+        catalog::SourcePartsList list{"list" + std::to_string(l + 1) + ".csv", {}};
+        int line = 2;
+        for (const std::string &row : lists[l]) {
+            catalog::SourcePart part;
+            part.place = {list.path, line++};
+            part.number = row.substr(0, row.find(','));
+            part.name = row.substr(row.find(',') + 1);
+            list.parts.push_back(part);
+        }
+        source.partsLists.push_back(list);
+    }
+    return source;
+}
+
+TEST(Compiler, WarnsOfAPartNumberGivenTwoNames) {
+    struct Case {
+        const char *what;
+        std::vector<std::vector<std::string>> lists;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"one name in two lists", {{"10,bolt", "20,nut"}, {"20,nut", "10,bolt"}}, {}},
+        {"numbers that differ only in a suffix", {{"10,bolt", "10-01,nut"}}, {}},
+        {"two names in two lists",
+         {{"10,bolt", "20,nut"}, {"30,washer", "20,gear"}},
+         {"list2.csv:3: warning: part number \"20\" is named \"gear\" here but \"nut\" at "
+          "list1.csv:3"}},
+        {"two names in one list",
+         {{"10,bolt", "10,screw"}},
+         {"list1.csv:3: warning: part number \"10\" is named \"screw\" here but \"bolt\" at "
+          "list1.csv:2"}},
+        {"the first name again after another one",
+         {{"10,bolt", "10,screw", "10,bolt", "10,pin"}},
+         {"list1.csv:3: warning: part number \"10\" is named \"screw\" here but \"bolt\" at "
+          "list1.csv:2",
+          "list1.csv:5: warning: part number \"10\" is named \"pin\" here but \"bolt\" at "
+          "list1.csv:2"}},
+        {"names that differ in case",
+         {{"10,Bolt"}, {"10,bolt"}},
+         {"list2.csv:2: warning: part number \"10\" is named \"bolt\" here but \"Bolt\" at "
+          "list1.csv:2"}},
+    };
+    for (const Case &c : cases) {
+        catalog::Diagnostics diag;
+        EXPECT_TRUE(catalog::compileCatalogue(withRows(c.lists), diag)) << c.what;
+        EXPECT_EQ(diag.messages(), c.warnings) << c.what;
+    }
+}
+
+TEST(Compiler, NamesTheSourceFilesOfAPartNumberGivenTwoNames) {
+    TempFolder temp;
+    fixture::Files source = fixture::smallSource();
+    source["parts/body9.csv"] = "label,number,name\n1,9901-01,Кузов\n2,9901-01,Крыло\n";
+    fixture::writeFiles(temp / "src", source);
+    const fixture::ToolRun r = fixture::run(catalog::runMake, {"--check", (temp / "src").string()});
+    EXPECT_EQ(r.status, 0) << "a warning only";
+    const std::string list = (temp / "src" / "parts/body9.csv").string();
+    EXPECT_EQ(r.err, list +
+                         ":3: warning: part number \"9901-01\" is named \"Крыло\" here but "
+                         "\"Кузов\" at " +
+                         list + ":2\n");
+}
+
+TEST(Compiler, DemoSourceChecksWithoutWarnings) {
+    const fixture::ToolRun r =
+        fixture::run(catalog::runMake, {"--check", DEMO_SOURCE_DIR, "-I", DEMO_PICTURES_DIR});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
 // Limits of the files, on sources built in memory.
 catalog::SourceCatalogue withPictures(size_t count) {
     catalog::SourceCatalogue source;

@@ -1,5 +1,6 @@
 #include "catalog_compiler.h"
 
+#include "part_names.h"
 #include "part_text.h"
 #include "png_header.h"
 #include "text_codec.h"
@@ -55,6 +56,7 @@ public:
     Compiler(const SourceCatalogue &source, Diagnostics &diag) : source_(source), diag_(diag) {}
 
     std::optional<Catalogue> run() {
+        warnOfNumbersWithTwoNames(source_, diag_);
         internModelNames(source_.models);
         for (const std::string &s : source_.sdata) {
             sdata_.intern(s);
