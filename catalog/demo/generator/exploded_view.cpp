@@ -1,6 +1,7 @@
 #include "exploded_view.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,7 +18,7 @@ namespace {
 
 constexpr double pi = 3.14159265358979323846;
 // Callout marks are centred 5 pixels right of and below the callout position.
-constexpr double markOffset = 5;
+constexpr int markOffset = 5;
 
 enum class Shape {
     bolt,
@@ -308,13 +309,34 @@ std::vector<double> partSizes(const std::vector<double> &positions) {
     return sizes;
 }
 
-void drawLabel(QPainter &p, const QPointF &centre, const QString &label, const QFont &font) {
-    const QFontMetricsF metrics(font);
-    const double radius = std::max(12.0, metrics.horizontalAdvance(label) / 2 + 5);
+// The program lays a mark over each callout: a button captioned with the
+// label in Arial 12 pt, 5 pixels wider than the caption (at least 3 wider
+// than high) and 2 higher, centred on (x + 5, y + 5) with the halves rounded
+// towards zero (MarkBounds in the program's callouts unit). The print of the
+// label uses the same font in the same box, so that a plain mark, which is
+// transparent, lies exactly over it.
+QFont markFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(12);
+    return font;
+}
+
+QRect markBox(const LabelledPart &part, const QFontMetrics &metrics) {
+    const int height = metrics.height() + 2;
+    const int width = std::max(metrics.horizontalAdvance(part.label) + 5, height + 3);
+    return {part.x + markOffset - width / 2, part.y + markOffset - height / 2, width, height};
+}
+
+// The label in a circle around its mark's box, so that a highlighted mark,
+// which is opaque, covers the print and no part of the ring.
+void drawLabel(QPainter &p, const LabelledPart &part, const QPen &ring) {
+    const QRect box = markBox(part, QFontMetrics(p.font(), p.device()));
+    const double radius = std::hypot(box.width(), box.height()) / 2 + ring.widthF() / 2 + 1;
+    p.setPen(ring);
     p.setBrush(Qt::white);
-    p.drawEllipse(centre, radius, radius);
-    p.drawText(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
-               Qt::AlignCenter, label);
+    p.drawEllipse(QRectF(box).center(), radius, radius);
+    p.setPen(Qt::black);
+    p.drawText(box, Qt::AlignCenter, part.label);
 }
 
 } // namespace
@@ -354,10 +376,7 @@ QImage drawExplodedView(const ExplodedView &view) {
         p.restore();
     }
 
-    QFont font("DejaVu Sans");
-    font.setPixelSize(13);
-    font.setBold(true);
-    p.setFont(font);
+    p.setFont(markFont());
     for (size_t i = 0; i < view.parts.size(); ++i) {
         const QPointF foot = axis.at(positions[i]);
         const QPointF toLabel = centres[i] - foot;
@@ -369,8 +388,7 @@ QImage drawExplodedView(const ExplodedView &view) {
         p.drawLine(QLineF(centres[i], end));
         p.setBrush(Qt::black);
         p.drawEllipse(end, 2.2, 2.2);
-        p.setPen(line);
-        drawLabel(p, centres[i], view.parts[i].label, font);
+        drawLabel(p, view.parts[i], line);
     }
 
     p.setPen(QPen(Qt::black, 1));

@@ -2,8 +2,9 @@
 // lined up along a dash-dotted centre line, each with a leader line to its
 // position label in a circle. The drawing follows the callouts: the centre
 // line is the principal axis of the label positions, and each label's part
-// sits where the perpendicular from the label meets that line. The same
-// input always gives the same pixels.
+// sits where the perpendicular from the label meets that line. Each label is
+// printed as the program's mark for its callout shows it, so that the mark
+// lies over the print. The same input always gives the same pixels.
 #pragma once
 
 #include <QImage>
@@ -14,7 +15,7 @@
 namespace demo {
 
 struct LabelledPart {
-    int x = 0; // callout position: the label's circle is centred on (x + 5, y + 5)
+    int x = 0; // callout position: the label is centred on (x + 5, y + 5)
     int y = 0;
     QString label;
     QString partName; // chooses the part's outline (bolt, washer, housing, ...); may be empty
