@@ -1,0 +1,147 @@
+// The demo's described windows at the sizes a user's screen allows: each
+// window's minimum size fits a 1024x768 screen, and at every size from its
+// minimum up no button of the window is cut off or overlaps another.
+#include "gPack.h"
+#include "platform.h"
+#include "skUseStract.h"
+#include "uFORM.h"
+#include "uHooks.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What a 1024x768 screen leaves a window's inside: 4-pixel borders, a
+// 30-pixel title bar and a 40-pixel task bar taken off.
+constexpr int kRoomWidth = 1024 - 2 * 4;
+constexpr int kRoomHeight = 768 - 30 - 40 - 4;
+constexpr int kLargestWidth = 1920;
+
+struct RPlacedButton {
+    QString name;
+    QRect place; // on the page
+};
+
+std::vector<RPlacedButton> ShownButtons(const QWidget *page) {
+    std::vector<RPlacedButton> buttons;
+    for (const QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        if (button->isVisibleTo(page)) {
+            buttons.push_back(
+                {button->objectName(), QRect(button->mapTo(page, QPoint(0, 0)), button->size())});
+        }
+    }
+    return buttons;
+}
+
+// Every button cut off by the page's edges or overlapping another, as
+// "name" or "name/other" texts.
+QStringList Collisions(const QWidget *page) {
+    const std::vector<RPlacedButton> buttons = ShownButtons(page);
+    QStringList found;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (!page->rect().contains(buttons[i].place)) {
+            found.append(buttons[i].name);
+        }
+        for (size_t k = i + 1; k < buttons.size(); ++k) {
+            if (buttons[i].place.intersects(buttons[k].place)) {
+                found.append(buttons[i].name + u'/' + buttons[k].name);
+            }
+        }
+    }
+    return found;
+}
+
+class DemoWindow : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Config.isValid());
+        // The descriptions keep their windows' places in the registry.
+        qputenv("ORVELO_CONFIG_DIR", Config.path().toLocal8Bit());
+        // Types the program makes itself (its tree and lists) are unknown
+        // here; the buttons do not depend on them.
+        SetMessageHook([](const QString &, TMessageKind) {});
+        ASSERT_TRUE(OpenArchive(FromNativePath(QStringLiteral(INTERFACE_ARCHIVE))));
+        Window = std::make_unique<TfrmFORM>(nullptr);
+        Stract = std::make_unique<TSkStract>(Window.get(), QString::fromLatin1(GetParam()));
+        Stract->LoadStruct();
+        Stract->Activate();
+        // Panels follow the window's size at its resize events, which a
+        // hidden window does not get.
+        Window->show();
+    }
+
+    void Resize(int width, int height) {
+        Window->SetFormSize(width, height);
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override {
+        Stract.reset();
+        Window.reset();
+        CloseArchive();
+        SetMessageHook({});
+    }
+
+    QTemporaryDir Config;
+    std::unique_ptr<TfrmFORM> Window;
+    std::unique_ptr<TSkStract> Stract; // goes before its window
+};
+
+TEST_P(DemoWindow, MinimumSizeFitsASmallScreen) {
+    EXPECT_LE(Window->minimumWidth(), kRoomWidth);
+    EXPECT_LE(Window->minimumHeight(), kRoomHeight);
+}
+
+TEST_P(DemoWindow, NoButtonIsCutOffOrCoveredAtAnyAllowedSize) {
+    const QWidget *page = Window->Page(0);
+    ASSERT_NE(page, nullptr);
+    std::map<QString, QString> firstSize; // collision -> the first size it was seen at
+    for (const int height : {Window->minimumHeight(), kRoomHeight}) {
+        for (int width = Window->minimumWidth(); width <= kLargestWidth; width += 10) {
+            Resize(width, height);
+            for (const QString &collision : Collisions(page)) {
+                firstSize.try_emplace(collision, QString::number(Window->width()) + u'x' +
+                                                     QString::number(Window->height()));
+            }
+        }
+    }
+    QStringList found;
+    for (const auto &[collision, size] : firstSize) {
+        found.append(collision + QStringLiteral(" at ") + size);
+    }
+    EXPECT_EQ(found.join(QStringLiteral(", ")).toStdString(), "");
+}
+
+// Where the window stood is left to the interpreter's own tests: it depends
+// on the frame the system draws around the window.
+TEST_P(DemoWindow, StoresItsSizeForTheNextStart) {
+    Window->setObjectName(QStringLiteral("frmDemo"));
+    const int width = Window->minimumWidth() + 10;
+    const int height = Window->minimumHeight() + 20;
+    Resize(width, height);
+    const QString path = Stract->RegPath;
+    Stract.reset();
+    const QStringList stored = RegReadString(path, QStringLiteral("pos_frmDemo")).split(u';');
+    ASSERT_EQ(stored.size(), 5) << stored.join(u';').toStdString();
+    EXPECT_EQ(stored.mid(2), (QStringList{QString::number(width), QString::number(height), "0"}))
+        << stored.join(u';').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, DemoWindow,
+                         ::testing::Values("struct_main.txt", "struct_work.txt", "struct_find.txt",
+                                           "struct_history.txt"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             const std::string file = info.param;
+                             return file.substr(0, file.find('.'));
+                         });
+
+} // namespace
