@@ -1,6 +1,7 @@
-// The demo's described windows at the sizes a user's screen allows: each
-// window's minimum size fits a 1024x768 screen, and at every size from its
-// minimum up no button of the window is cut off or overlaps another.
+// The demo's described windows as a user meets them: each window's minimum
+// size fits a 1024x768 screen, at every size from its minimum up no button
+// is cut off or overlaps another, each window stores its place for the next
+// start, and only the start page gives the program its title.
 #include "gPack.h"
 #include "platform.h"
 #include "skUseStract.h"
@@ -9,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,23 +62,63 @@ QStringList Collisions(const QWidget *page) {
     return found;
 }
 
-class DemoWindow : public ::testing::TestWithParam<const char *> {
+// A demo description loaded into a window of its own, which is shown:
+// panels follow the window's size at its resize events, which a hidden
+// window does not get.
+struct RLoadedWindow {
+    explicit RLoadedWindow(const QString &description)
+        : Window(std::make_unique<TfrmFORM>(nullptr)),
+          Stract(std::make_unique<TSkStract>(Window.get(), description)) {
+        Stract->LoadStruct();
+        Stract->Activate();
+        Window->show();
+    }
+
+    std::unique_ptr<TfrmFORM> Window;
+    std::unique_ptr<TSkStract> Stract; // goes before its window
+};
+
+// The built interface archive, with the registry in a folder of the test's.
+class DemoInterface : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Config.isValid());
-        // The descriptions keep their windows' places in the registry.
         qputenv("ORVELO_CONFIG_DIR", Config.path().toLocal8Bit());
         // Types the program makes itself (its tree and lists) are unknown
-        // here; the buttons do not depend on them.
+        // here; nothing tested depends on them.
         SetMessageHook([](const QString &, TMessageKind) {});
         ASSERT_TRUE(OpenArchive(FromNativePath(QStringLiteral(INTERFACE_ARCHIVE))));
-        Window = std::make_unique<TfrmFORM>(nullptr);
-        Stract = std::make_unique<TSkStract>(Window.get(), QString::fromLatin1(GetParam()));
-        Stract->LoadStruct();
-        Stract->Activate();
-        // Panels follow the window's size at its resize events, which a
-        // hidden window does not get.
-        Window->show();
+    }
+
+    void TearDown() override {
+        CloseArchive();
+        SetMessageHook({});
+    }
+
+    QTemporaryDir Config;
+};
+
+TEST_F(DemoInterface, OnlyTheStartPageNamesTheProgram) {
+    const RLoadedWindow start(QStringLiteral("struct_main.txt"));
+    const QString title = QGuiApplication::applicationDisplayName();
+    for (const char *description : {"struct_work.txt", "struct_find.txt", "struct_history.txt"}) {
+        const RLoadedWindow other{QString::fromLatin1(description)};
+        EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), title.toStdString())
+            << description;
+    }
+}
+
+class DemoWindow : public DemoInterface, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override {
+        DemoInterface::SetUp();
+        Loaded = std::make_unique<RLoadedWindow>(QString::fromLatin1(GetParam()));
+        Window = Loaded->Window.get();
+    }
+
+    void TearDown() override {
+        Loaded.reset();
+        DemoInterface::TearDown();
     }
 
     void Resize(int width, int height) {
@@ -84,16 +126,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void TearDown() override {
-        Stract.reset();
-        Window.reset();
-        CloseArchive();
-        SetMessageHook({});
-    }
-
-    QTemporaryDir Config;
-    std::unique_ptr<TfrmFORM> Window;
-    std::unique_ptr<TSkStract> Stract; // goes before its window
+    std::unique_ptr<RLoadedWindow> Loaded;
+    TfrmFORM *Window = nullptr;
 };
 
 TEST_P(DemoWindow, MinimumSizeFitsASmallScreen) {
@@ -128,8 +162,8 @@ TEST_P(DemoWindow, StoresItsSizeForTheNextStart) {
     const int width = Window->minimumWidth() + 10;
     const int height = Window->minimumHeight() + 20;
     Resize(width, height);
-    const QString path = Stract->RegPath;
-    Stract.reset();
+    const QString path = Loaded->Stract->RegPath;
+    Loaded->Stract.reset(); // stores the place
     const QStringList stored = RegReadString(path, QStringLiteral("pos_frmDemo")).split(u';');
     ASSERT_EQ(stored.size(), 5) << stored.join(u';').toStdString();
     EXPECT_EQ(stored.mid(2), (QStringList{QString::number(width), QString::number(height), "0"}))
