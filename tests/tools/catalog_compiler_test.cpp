@@ -229,12 +229,17 @@ TEST(Compiler, CheckOnlyWritesNothing) {
     EXPECT_EQ(fixture::readTree(temp.path()).size(), fixture::smallSource().size());
 }
 
+// catalog-make --check on the small source whose body list holds `rows`.
+fixture::ToolRun checkWithBodyList(const TempFolder &temp, const std::string &rows) {
+    fixture::Files source = fixture::smallSource();
+    source["parts/body9.csv"] = "label,number,name\n" + rows;
+    fixture::writeFiles(temp / "src", source);
+    return fixture::run(catalog::runMake, {"--check", (temp / "src").string()});
+}
+
 TEST(Compiler, WarnsOfPartNumbersTheNumberSearchCannotFind) {
     TempFolder temp;
-    fixture::Files source = fixture::smallSource();
-    source["parts/body9.csv"] = "label,number,name\n1,9901-AB,Кузов\n2,9901-AB,Кузов\n";
-    fixture::writeFiles(temp / "src", source);
-    const fixture::ToolRun r = fixture::run(catalog::runMake, {"--check", (temp / "src").string()});
+    const fixture::ToolRun r = checkWithBodyList(temp, "1,9901-AB,Кузов\n2,9901-AB,Кузов\n");
     EXPECT_EQ(r.status, 0);
     const std::string expected = (temp / "src" / "parts/body9.csv").string() +
                                  ":2: warning: part number \"9901-AB\" holds capital letters";
@@ -298,10 +303,7 @@ TEST(Compiler, WarnsOfAPartNumberGivenTwoNames) {
 
 TEST(Compiler, NamesTheSourceFilesOfAPartNumberGivenTwoNames) {
     TempFolder temp;
-    fixture::Files source = fixture::smallSource();
-    source["parts/body9.csv"] = "label,number,name\n1,9901-01,Кузов\n2,9901-01,Крыло\n";
-    fixture::writeFiles(temp / "src", source);
-    const fixture::ToolRun r = fixture::run(catalog::runMake, {"--check", (temp / "src").string()});
+    const fixture::ToolRun r = checkWithBodyList(temp, "1,9901-01,Кузов\n2,9901-01,Крыло\n");
     EXPECT_EQ(r.status, 0) << "a warning only";
     const std::string list = (temp / "src" / "parts/body9.csv").string();
     EXPECT_EQ(r.err, list +
