@@ -566,7 +566,7 @@ void TfrmMain::LogStoreFailure(const QString &file) const {
              QStringLiteral("Избранное не записано: ") + file);
 }
 
-QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path) {
+QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening opening) {
     // The nearest assembly of the path that is an item already ...
     qsizetype known = path.size() - 1;
     QTreeWidgetItem *item = nullptr;
@@ -575,14 +575,19 @@ QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path) {
     }
     // ... then down from it, each level read as it opens.
     for (qsizetype below = known + 2; below < path.size() && item != nullptr; ++below) {
-        item->setExpanded(true);
+        if (opening == ETreeOpening::WithDescendants) {
+            ExpandWithDescendants(item);
+        } else {
+            item->setExpanded(true);
+        }
         item = FindItem(path.at(below));
     }
     return item;
 }
 
 void TfrmMain::GoFavorite(const QString &text) {
-    QTreeWidgetItem *item = OpenTreePath(TCatalogSession::EntryPath(text));
+    QTreeWidgetItem *item =
+        OpenTreePath(TCatalogSession::EntryPath(text), ETreeOpening::WithDescendants);
     if (item == nullptr) {
         return;
     }
@@ -592,7 +597,8 @@ void TfrmMain::GoFavorite(const QString &text) {
 }
 
 void TfrmMain::GoToPart(int32_t part) {
-    QTreeWidgetItem *item = OpenTreePath(TCatalogSession::AssemblyPath(session.PartAssembly(part)));
+    QTreeWidgetItem *item = OpenTreePath(TCatalogSession::AssemblyPath(session.PartAssembly(part)),
+                                         ETreeOpening::PathOnly);
     if (item == nullptr) {
         return;
     }

@@ -112,10 +112,14 @@ public:
     // Pops up one item per favourite below the control that fired the
     // request; each item sends kind ("favore_go", "favore_del") with its entry.
     void ShowFavoritesMenu(const QString &kind, const RHelpAction &request);
+    // How the levels of a path below its nearest known item open: a
+    // favourite opens each with all its descendants, a search result only
+    // the path itself.
+    enum class ETreeOpening { PathOnly, WithDescendants };
     // The item of the last id of a path from the top level down: found from
     // the nearest id of the path that is an item already, each level below
     // it read as it opens. None when no id of the path is an item.
-    QTreeWidgetItem *OpenTreePath(const QList<int32_t> &path);
+    QTreeWidgetItem *OpenTreePath(const QList<int32_t> &path, ETreeOpening opening);
     // The assembly id an item of the tree carries; 0 for a placeholder.
     static int32_t ItemId(const QTreeWidgetItem *item);
 

@@ -100,8 +100,10 @@ protected:
                             Window->Constant(QStringLiteral("listfavorefile")));
     }
     void Run(const QString &action) { Window->WorkStruct()->RunAction(action); }
+    // 0 when nothing is selected.
     int32_t SelectedId() const {
-        return TfrmMain::ItemId(Window->AssemblyTree()->selectedItems().value(0));
+        const QTreeWidgetItem *item = Window->AssemblyTree()->selectedItems().value(0);
+        return item != nullptr ? TfrmMain::ItemId(item) : 0;
     }
 };
 
@@ -165,6 +167,32 @@ TEST_F(Favorites, AFavouriteWhoseAssemblyIsGoneDoesNothing) {
     EXPECT_TRUE(Window->AssemblyTree()->selectedItems().isEmpty());
     Run(QStringLiteral("favore_go*без пути"));
     EXPECT_TRUE(Window->AssemblyTree()->selectedItems().isEmpty());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+}
+
+TEST_F(Favorites, ADamagedPathOpensOnlyWhatItsKnownIdsReach) {
+    const QString head = QString::number(Base()->assembly_parent(kValves));
+    const struct {
+        QString entry;
+        int32_t selected; // 0: none
+        bool branchRead;  // the valves' branch read into the tree before
+    } cases[] = {
+        {QStringLiteral("5.99999.1.;чужой предок"), 0, false},
+        {QStringLiteral("5.") + head + QStringLiteral(".99999.;чужой верх"), 0, false},
+        {QStringLiteral("99999.") + head + QStringLiteral(".1.;нет узла"), 0, true},
+        {QStringLiteral("5.99999.;чужой предок"), kValves, true}, // the item is known itself
+        // The nearest known ancestor opens with all its descendants.
+        {QStringLiteral("5.1.1.;предок дважды"), kValves, false},
+    };
+    for (const auto &c : cases) {
+        Window.reset();
+        Open();
+        if (c.branchRead) {
+            Item(kValves);
+        }
+        Run(QStringLiteral("favore_go*") + c.entry);
+        EXPECT_EQ(SelectedId(), c.selected) << c.entry.toStdString();
+    }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 

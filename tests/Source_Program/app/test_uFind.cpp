@@ -243,6 +243,10 @@ TEST_F(SearchWindow, AResultThreeLevelsDownOpensItsPathAndSelectsItsRow) {
     EXPECT_EQ(TfrmMain::ItemId(selected), kUnit);
     EXPECT_TRUE(selected->parent()->isExpanded());
     EXPECT_TRUE(selected->parent()->parent()->isExpanded());
+    const QTreeWidgetItem *top = selected->parent()->parent();
+    for (int i = 0; i < top->childCount(); ++i) { // only the path opens
+        EXPECT_EQ(top->child(i)->isExpanded(), top->child(i) == selected->parent()) << i;
+    }
     ASSERT_EQ(Window->PartsList()->topLevelItemCount(), 4);
     EXPECT_EQ(Window->PartsList()->GetSelectedNumber(), part);
     EXPECT_EQ(Window->PartsList()->selectedItems().value(0)->text(1), QStringLiteral("1234"));
