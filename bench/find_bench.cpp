@@ -60,12 +60,12 @@ struct TSearchSession {
         Find().show();
         QCoreApplication::processEvents();
     }
-    TfrmFind &Find() { return *window.FindWindow; }
+    TfrmFind &Find() { return *window.FindWindow(); }
 
     // The text less its last character is in the box; the last key types it.
     void TypeLast(const QString &text) {
-        TSkEditBox *edit = Find().FindEdit;
-        Find().LastText.clear();
+        TSkEditBox *edit = Find().FindEdit();
+        Find().ForgetLastText();
         if (text.back().unicode() < 0x80) {
             edit->setText(text.chopped(1));
             QTest::keyClick(edit, text.back().toLatin1());
@@ -89,7 +89,7 @@ QString NumberPrefix() {
     for (int n = 0; n < 1000; ++n) {
         const QByteArray prefix =
             QByteArray::number(1000 + n * 9).right(4) + "-" + QByteArray::number(n % 10);
-        if (base->ndata_prefix_count(prefix.constData()) > TfrmFind::kMaxNumbers) {
+        if (base->ndata_prefix_count(prefix.constData()) > TCatalogSession::kMaxNumbers) {
             continue;
         }
         int own = 0;
@@ -115,7 +115,7 @@ void Search(benchmark::State &state, int mode) {
     }
     {
         TSearchSession session(folder.Path());
-        session.Find().FindStruct->RunAction(
+        session.Find().FindStruct()->RunAction(
             mode == 0 ? QStringLiteral("set_find*0*data\\find_number.txt*n")
                       : QStringLiteral("set_find*1*data\\find_name.txt*t"));
         const QString text =
@@ -125,7 +125,7 @@ void Search(benchmark::State &state, int mode) {
         for (auto _ : state) {
             session.TypeLast(text);
         }
-        TSkListView *list = session.Find().ResultList;
+        TSkListView *list = session.Find().ResultList();
         state.counters["rows"] = list->topLevelItemCount();
         state.counters["numbers"] = Base()->ndata_prefix_count(ToCp1251(text).constData());
         state.SetLabel(mode == 0 ? text.toStdString() : "name piece");

@@ -265,22 +265,22 @@ void ShowAssembly(benchmark::State &state, const TCatalogue &catalogue) {
     {
         TfrmMain window(folder->Path());
         window.show();
-        window.WorkStruct->Activate();
-        QTreeWidgetItem *group = FindItem(window.AssemblyTree, catalogue.Group);
+        window.WorkStruct()->Activate();
+        QTreeWidgetItem *group = FindItem(window.AssemblyTree(), catalogue.Group);
         if (group != nullptr) {
             group->setExpanded(true);
         }
-        QTreeWidgetItem *item = FindItem(window.AssemblyTree, catalogue.Assembly);
+        QTreeWidgetItem *item = FindItem(window.AssemblyTree(), catalogue.Assembly);
         if (item == nullptr) {
             state.SkipWithError("no such assembly");
         } else {
-            window.AssemblyTree->setCurrentItem(item);
+            window.AssemblyTree()->setCurrentItem(item);
             for (auto _ : state) {
                 window.ShowAssembly();
                 QCoreApplication::processEvents();
             }
-            state.counters["rows"] = window.PartsList->topLevelItemCount();
-            state.counters["marks"] = static_cast<double>(window.CalloutButtons.size());
+            state.counters["rows"] = window.PartsList()->topLevelItemCount();
+            state.counters["marks"] = static_cast<double>(window.CalloutButtons().size());
         }
     }
     CloseBase();

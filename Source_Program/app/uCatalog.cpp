@@ -4,12 +4,15 @@
 #include "uBase.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -49,7 +52,34 @@ QList<RCallout> ReadCallouts(base_ops *base, int32_t picture, int32_t count) {
     return callouts;
 }
 
+// The engine writes found texts into buffers of this size.
+constexpr int32_t kTextBuffer = 10001;
+
+// Part records read between two progress calls: often enough for a window
+// to stay responsive, seldom enough that its events do not cost more than
+// the search.
+constexpr int kRecordsPerStep = 4096;
+
+void Step(const TProgress &progress) {
+    if (progress) {
+        progress();
+    }
+}
+
+// Closes what the engine opened, whichever way the search ends.
+template <class T, void (*base_ops::*Close)(T *)> struct TEngineCloser {
+    void operator()(T *handle) const { (Base()->*Close)(handle); }
+};
+using TPrefixIterator =
+    std::unique_ptr<prefix_iterator, TEngineCloser<prefix_iterator, &base_ops::ndata_iter_close>>;
+using TSubstringSearch =
+    std::unique_ptr<substring_search, TEngineCloser<substring_search, &base_ops::substring_close>>;
+
 } // namespace
+
+bool CatalogueOpen() {
+    return Base() != nullptr;
+}
 
 bool LoadModel(int32_t model) {
     base_ops *base = Base();
@@ -150,4 +180,103 @@ QList<RCallout> DistinctCallouts(const QList<RCallout> &callouts) {
         }
     }
     return distinct;
+}
+
+int32_t CountNumbersWithPrefix(const QString &prefix) {
+    base_ops *base = Base();
+    return base != nullptr ? base->ndata_prefix_count(ToCp1251(prefix).constData()) : 0;
+}
+
+QList<int32_t> ReadNumbersWithPrefix(const QString &prefix, const TProgress &progress) {
+    QList<int32_t> ids;
+    base_ops *base = Base();
+    const QByteArray bytes = ToCp1251(prefix);
+    const TPrefixIterator it{base != nullptr ? base->ndata_iter_open(bytes.constData()) : nullptr};
+    if (it == nullptr) {
+        return ids;
+    }
+    QList<QByteArray> numbers; // the iterator may yield one number more than once
+    std::vector<char> rest(kTextBuffer, '\0');
+    for (;;) {
+        Step(progress);
+        const int32_t id = base->ndata_iter_next(it.get(), rest.data(), kTextBuffer);
+        if (id == 0) {
+            break;
+        }
+        const QByteArray number = bytes + QByteArray(rest.data());
+        if (!numbers.contains(number)) {
+            numbers.append(number);
+            ids.append(id);
+        }
+    }
+    return ids;
+}
+
+std::optional<QList<int32_t>> ReadTextsContaining(const QString &piece, const TProgress &progress) {
+    base_ops *base = Base();
+    const QByteArray pattern = ToCp1251(piece);
+    const TSubstringSearch search{base != nullptr ? base->substring_open(pattern.constData())
+                                                  : nullptr};
+    if (search == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<char> found(kTextBuffer, '\0');
+    QList<int32_t> texts;
+    for (;;) {
+        Step(progress);
+        const int32_t id = base->substring_next(search.get(), found.data(), kTextBuffer);
+        if (id == 0) {
+            break;
+        }
+        texts.append(id);
+    }
+    return texts;
+}
+
+// One pass over the parts file serves every id: searching the file once per
+// id, as the engine's find calls do, costs a whole pass per id and makes a
+// search for thousands of matching names take minutes.
+QList<int32_t> PartsWithValues(EPartValue value, const QList<int32_t> &wanted,
+                               const TProgress &progress) {
+    base_ops *base = Base();
+    if (base == nullptr || wanted.isEmpty()) {
+        return {};
+    }
+    QHash<int32_t, qsizetype> slot;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        slot.insert(wanted.at(i), i);
+    }
+    QList<QList<int32_t>> bySlot(wanted.size());
+    std::array<int32_t, 4> values{};
+    int sinceStep = 0;
+    for (int32_t h = base->part_find_first(-1, -1); h != 0; h = base->part_find_next(h, -1, -1)) {
+        if (++sinceStep == kRecordsPerStep) {
+            sinceStep = 0;
+            Step(progress);
+        }
+        // Reading the part leaves the read position just after it, where
+        // the next find goes on.
+        if (base->part_values(h, values.data()) == 1) {
+            const auto found = slot.constFind(values[static_cast<size_t>(value)]);
+            if (found != slot.cend()) {
+                bySlot[*found].append(h);
+            }
+        }
+    }
+    QList<int32_t> parts;
+    for (const QList<int32_t> &same : std::as_const(bySlot)) {
+        parts.append(same);
+    }
+    return parts;
+}
+
+int32_t ReadPartAssembly(int32_t part) {
+    base_ops *base = Base();
+    const int32_t list = base != nullptr ? base->part_list(part) : 0;
+    return list != 0 ? base->assembly_by_list(list) : 0;
+}
+
+int32_t ReadAssemblyParent(int32_t id) {
+    base_ops *base = Base();
+    return base != nullptr ? base->assembly_parent(id) : 0;
 }

@@ -9,7 +9,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+// Whether a catalogue is open for the readers.
+bool CatalogueOpen();
 
 // Loads the model; false when it does not load (or no catalogue is open).
 bool LoadModel(int32_t model);
@@ -78,3 +82,28 @@ std::optional<RPictureContent> ReadPicture(int32_t picture, bool marksWanted);
 
 // The callouts that get a mark: the first of each label at each position.
 QList<RCallout> DistinctCallouts(const QList<RCallout> &callouts);
+
+// Called between two steps of a long read, so that a window can let its
+// events run; may be empty.
+using TProgress = std::function<void()>;
+
+// How many part numbers, over all models, begin with the prefix.
+int32_t CountNumbersWithPrefix(const QString &prefix);
+// The ids of the distinct part numbers that begin with the prefix, in the
+// engine's ascending byte order.
+QList<int32_t> ReadNumbersWithPrefix(const QString &prefix, const TProgress &progress);
+// The ids of the part texts that hold the piece; none when the engine
+// cannot search (or no catalogue is open).
+std::optional<QList<int32_t>> ReadTextsContaining(const QString &piece, const TProgress &progress);
+
+// The part record's value a search matches.
+enum class EPartValue { Text = 0, Number = 1 };
+// The parts whose value is one of the wanted ids, in the order of the ids
+// and, for one id, in record order.
+QList<int32_t> PartsWithValues(EPartValue value, const QList<int32_t> &wanted,
+                               const TProgress &progress);
+
+// The assembly whose parts list holds the part; 0 for none.
+int32_t ReadPartAssembly(int32_t part);
+// The assembly's parent; 0 at the top level.
+int32_t ReadAssemblyParent(int32_t id);

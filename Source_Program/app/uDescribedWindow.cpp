@@ -5,12 +5,11 @@
 #include "skValues.h"
 #include "uHooks.h"
 #include "uIniFiles.h"
-#include "uMain.h"
 #include "uUtils.h"
 
 #include <utility>
 
-void LoadWindowStruct(TSkStract &stract, const TfrmMain &main, const QObject *sender,
+void LoadWindowStruct(TSkStract &stract, const TErrorSink &onError, const QObject *sender,
                       TSkStract::TOnAction onAction, const TMakeObject &onMakeObject) {
     stract.OnAction = std::move(onAction);
     stract.OnMakeObject = [onMakeObject](QWidget *parent, const QString &name, const QStringList &,
@@ -18,7 +17,7 @@ void LoadWindowStruct(TSkStract &stract, const TfrmMain &main, const QObject *se
     try {
         stract.LoadStruct();
     } catch (...) {
-        main.AppException(sender, std::current_exception());
+        onError(sender, std::current_exception());
     }
 }
 

@@ -8,12 +8,12 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
 class QObject;
 class QWidget;
-class TfrmMain;
 class TSkListView;
 struct RCommand;
 
@@ -21,11 +21,14 @@ struct RCommand;
 // does not know: parent, section name, type.
 using TMakeObject = std::function<void(QWidget *parent, const QString &name, const QString &type)>;
 
+// Receives an exception with the object it is to be logged as coming from.
+using TErrorSink = std::function<void(const QObject *sender, const std::exception_ptr &error)>;
+
 // Routes the description's unknown actions and objects to the handlers,
-// then loads it. A value that does not convert ends the loading; the main
-// window logs it as coming from the sender, and the window goes on with
-// what was built.
-void LoadWindowStruct(TSkStract &stract, const TfrmMain &main, const QObject *sender,
+// then loads it. A value that does not convert ends the loading; it goes to
+// the sink as coming from the sender, and the window goes on with what was
+// built.
+void LoadWindowStruct(TSkStract &stract, const TErrorSink &onError, const QObject *sender,
                       TSkStract::TOnAction onAction, const TMakeObject &onMakeObject);
 
 // The first command of an action; none for an action without commands.

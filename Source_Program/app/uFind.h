@@ -1,19 +1,18 @@
 #pragma once
 
 // The search window ("struct_find.txt"): finds the parts of the shown model
-// by the beginning of their number or by a piece of their name, and takes
-// the main window to the part chosen from the results.
+// by the beginning of their number or by a piece of their name, through the
+// session, and reports the part chosen from the results.
 
 #include "skForm.h"
+#include "uDescribedWindow.h"
 
-#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
-#include <memory>
 
-class TfrmMain;
+class TCatalogSession;
 class TSkEditBox;
 class TSkLabel;
 class TSkListView;
@@ -22,23 +21,22 @@ class TSkStract;
 class TfrmFind final : public TSkForm {
     Q_OBJECT
 public:
-    // Builds the window from its description; the main window owns it.
-    explicit TfrmFind(TfrmMain &main);
+    // Builds the window from its description; the owner (the main window)
+    // owns it and keeps the session alive while it lives.
+    TfrmFind(const TCatalogSession &session, const TErrorSink &onError, QWidget *owner);
     ~TfrmFind() override;
     Q_DISABLE_COPY_MOVE(TfrmFind)
 
-    // A number search lists nothing when more part numbers than this, over
-    // all models, begin with the text.
-    static constexpr int kMaxNumbers = 30;
-
-    QPointer<TSkListView> ResultList;
-    QPointer<TSkEditBox> FindEdit;
-    QString LastText;       // lower case text of the last search run
-    bool FastFind = false;  // search at every key, not only on Enter
-    int32_t SearchMode = 0; // 0: by number, 1: by name
-    QPointer<TSkLabel> InfoLabel;
-    bool SearchEnabled = true; // cleared while a search runs
-    std::unique_ptr<TSkStract> FindStruct;
+    // What the tests and the benchmarks look at.
+    TSkStract *FindStruct() const { return findStruct; }
+    TSkListView *ResultList() const;
+    TSkEditBox *FindEdit() const;
+    TSkLabel *InfoLabel() const;
+    int32_t SearchMode() const { return searchMode; }
+    bool FastFind() const { return fastFind; }
+    const QString &LastText() const { return lastText; }
+    // Forgets the text searched last, so that the same text searches again.
+    void ForgetLastText() { lastText.clear(); }
 
     // The object maker of the description: the results list ("list_view").
     void MakeFindObject(QWidget *parent, const QString &name, const QString &type);
@@ -46,17 +44,12 @@ public:
     void DoFindAction(const RHelpAction &request);
     // Searches for the edit box's text unless it is the text searched last.
     void RunSearch();
-    // Add the parts found to the results list; RunSearch clears it before.
-    void SearchByNumber(const QString &text);
-    void SearchByName(const QString &text);
-    void AddResultRow(int32_t part);
-    // One row per part, the lists in order.
-    void AddResultRows(const QList<QList<int32_t>> &parts);
-    // Opens the assembly of the selected result, selects the part's row and
-    // closes the window; nothing for a part that belongs to no parts list.
+    // Reports the selected result's part and closes the window; nothing for
+    // a part that belongs to no parts list.
     void GoToPart();
-    // Opens the main tree level by level down to the assembly and selects it.
-    void ExpandToAssembly(int32_t assembly);
+
+signals:
+    void PartChosen(int32_t part);
 
 private:
     void SetFind(const QString &mode, const QString &columnsFile, const QString &caption);
@@ -64,7 +57,19 @@ private:
     void ReadFastFind();
     void SetFastFind();
     void ShowInfo(const QString &text);
-    QString Constant(const QString &name) const;
+    // Fill the results list; RunSearch clears it before.
+    void SearchByNumber(const QString &text);
+    void SearchByName(const QString &text);
+    void AddResultRows(const QList<int32_t> &parts);
+    void AddResultRow(int32_t part);
 
-    TfrmMain &main;
+    const TCatalogSession &session;
+    TSkStract *findStruct = nullptr; // a Qt child; the destructor ends it first
+    QPointer<TSkListView> resultList;
+    QPointer<TSkEditBox> findEdit;
+    QPointer<TSkLabel> infoLabel;
+    QString lastText;          // lower case text of the last search run
+    bool fastFind = false;     // search at every key, not only on Enter
+    int32_t searchMode = 0;    // 0: by number, 1: by name
+    bool searchEnabled = true; // cleared while a search runs
 };

@@ -4,10 +4,9 @@
 #include "skEditBox.h"
 #include "skListView.h"
 #include "skUseStract.h"
-#include "uDescribedWindow.h"
+#include "uCatalogSession.h"
 #include "uFavorites.h"
 #include "uHooks.h"
-#include "uMain.h"
 
 namespace {
 
@@ -15,27 +14,38 @@ const QString kColumnsFile = QStringLiteral("data\\caption_history.txt");
 
 } // namespace
 
-TfrmHistory::TfrmHistory(TfrmMain &owner) : TSkForm(&owner), main(owner) {
+TfrmHistory::TfrmHistory(const TCatalogSession &catalogSession, const TErrorSink &onError,
+                         QWidget *owner)
+    : TSkForm(owner), session(catalogSession) {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("История"));
-    HistoryStruct = std::make_unique<TSkStract>(this, QStringLiteral("struct_history.txt"));
+    historyStruct = new TSkStract(this, QStringLiteral("struct_history.txt"));
     LoadWindowStruct(
-        *HistoryStruct, main, this,
+        *historyStruct, onError, this,
         [this](const RHelpAction &request) { DoHistoryAction(request); },
         [this](QWidget *parent, const QString &name, const QString &type) {
             MakeHistoryObject(parent, name, type);
         });
-    HistoryStruct->Activate();
-    const TQuietErrors quiet(*HistoryStruct);
-    FastFindEdit = HistoryStruct->GetEditBox(QStringLiteral("ed_fast_find"));
-    if (FastFindEdit != nullptr) {
-        FastFindEdit->FireEveryKey = true;
+    historyStruct->Activate();
+    const TQuietErrors quiet(*historyStruct);
+    fastFindEdit = historyStruct->GetEditBox(QStringLiteral("ed_fast_find"));
+    if (fastFindEdit != nullptr) {
+        fastFindEdit->FireEveryKey = true;
     }
 }
 
+// The interpreter goes while this window's members live: its objects' last
+// signals still reach them.
 TfrmHistory::~TfrmHistory() {
-    delete HistoryView;
-    HistoryStruct.reset();
+    delete historyStruct;
+}
+
+TSkEditBox *TfrmHistory::FastFindEdit() const {
+    return fastFindEdit;
+}
+
+TSkListView *TfrmHistory::HistoryView() const {
+    return historyView;
 }
 
 void TfrmHistory::MakeHistoryObject(QWidget *parent, const QString &name, const QString &type) {
@@ -44,10 +54,10 @@ void TfrmHistory::MakeHistoryObject(QWidget *parent, const QString &name, const 
         return;
     }
     TSkListView *list = MakeReadOnlyList(parent, name);
-    HistoryView = list;
+    historyView = list;
     list->LoadList(kColumnsFile);
-    ApplySection(*HistoryStruct, list, name, type);
-    ApplySelectColor(*HistoryStruct, list, name);
+    ApplySection(*historyStruct, list, name, type);
+    ApplySelectColor(*historyStruct, list, name);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoHistoryEntry(); });
 }
 
@@ -64,30 +74,29 @@ void TfrmHistory::DoHistoryAction(const RHelpAction &request) {
 }
 
 void TfrmHistory::FillHistory() {
-    if (HistoryView == nullptr) {
+    if (historyView == nullptr) {
         return;
     }
-    HistoryView->ClearRows(false);
-    for (const QString &entry : main.HistoryList) {
-        HistoryView->AddRow(FavoriteCaption(entry), FavoritePath(entry), 0);
+    historyView->ClearRows(false);
+    for (const QString &entry : session.History()) {
+        historyView->AddRow(FavoriteCaption(entry), FavoritePath(entry), 0);
     }
 }
 
 void TfrmHistory::FindHistoryText() {
-    if (FastFindEdit == nullptr || HistoryView == nullptr) {
+    if (fastFindEdit == nullptr || historyView == nullptr) {
         return;
     }
-    if (QTreeWidgetItem *row = HistoryView->FindByCaptionPrefix(FastFindEdit->text(), 0)) {
-        HistoryView->setCurrentItem(row);
-        HistoryView->scrollToItem(row);
+    if (QTreeWidgetItem *row = historyView->FindByCaptionPrefix(fastFindEdit->text(), 0)) {
+        historyView->setCurrentItem(row);
+        historyView->scrollToItem(row);
     }
 }
 
 void TfrmHistory::GoHistoryEntry() {
-    if (HistoryView == nullptr || HistoryView->selectedItems().isEmpty()) {
+    if (historyView == nullptr || historyView->selectedItems().isEmpty()) {
         return;
     }
-    main.GoFavorite(HistoryView->GetSelectedKey() + QStringLiteral(".;"));
-    main.HistoryCurrent = HistoryView->SelectedIndex();
+    emit EntryChosen(historyView->SelectedIndex());
     close();
 }

@@ -40,10 +40,13 @@ constexpr int kLoadedRole = Qt::UserRole + 1;
 } // namespace
 
 TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
-    : TSkForm(owner), programFolder(AddTrailingBackslash(folder)) {
+    : TSkForm(owner), programFolder(AddTrailingBackslash(folder)),
+      errorSink([this](const QObject *sender, const std::exception_ptr &error) {
+          AppException(sender, error);
+      }) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Автозапчасти"));
-    InfoSwitch = QCoreApplication::arguments().value(1) == u"/info";
+    infoSwitch = QCoreApplication::arguments().value(1) == u"/info";
     if (TApplication *app = TApplication::Instance()) {
         app->SetExceptionHandler([this](QObject *receiver, const std::exception_ptr &error) {
             AppException(receiver, error);
@@ -52,24 +55,24 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     QDir::setCurrent(ToNativePath(programFolder));
     OpenArchive(programFolder + QStringLiteral("interface.dat"));
 
-    MainStruct = std::make_unique<TSkStract>(this, QStringLiteral("struct_main.txt"));
-    LoadDescription(*MainStruct);
-    WorkStruct = std::make_unique<TSkStract>(this, QStringLiteral("struct_work.txt"));
-    LoadDescription(*WorkStruct);
+    mainStruct = new TSkStract(this, QStringLiteral("struct_main.txt"));
+    LoadDescription(*mainStruct);
+    workStruct = new TSkStract(this, QStringLiteral("struct_work.txt"));
+    LoadDescription(*workStruct);
 
-    CalloutPanel = WorkStruct->GetPanel(QStringLiteral("panel_image_center"));
-    ScrollBox = WorkStruct->GetScrollBox(QStringLiteral("scroll"));
+    calloutPanel = workStruct->GetPanel(QStringLiteral("panel_image_center"));
+    scrollBox = workStruct->GetScrollBox(QStringLiteral("scroll"));
     const QString favoritesName = Constant(QStringLiteral("listfavorefile"));
-    if (!favoritesName.isEmpty()) {
-        favoritesFile = FavoritesFile(favoritesName);
-        FavoriteList = LoadFavorites(favoritesFile);
-    }
-    FavoritesMenu = new TSkPopMenu(this);
-    connect(FavoritesMenu, &TSkPopMenu::ItemClicked, this,
-            [this](TSkItem *item) { WorkStruct->ObjectClick(item); });
-    FindWindow = new TfrmFind(*this);
-    HistoryWindow = new TfrmHistory(*this);
-    MainStruct->Activate();
+    session.OpenFavorites(favoritesName.isEmpty() ? QString() : FavoritesFile(favoritesName),
+                          [this](const QString &file) { LogStoreFailure(file); });
+    favoritesMenu = new TSkPopMenu(this);
+    connect(favoritesMenu, &TSkPopMenu::ItemClicked, this,
+            [this](TSkItem *item) { workStruct->ObjectClick(item); });
+    findWindow = new TfrmFind(session, errorSink, this);
+    connect(findWindow, &TfrmFind::PartChosen, this, &TfrmMain::GoToPart);
+    historyWindow = new TfrmHistory(session, errorSink, this);
+    connect(historyWindow, &TfrmHistory::EntryChosen, this, &TfrmMain::GoHistory);
+    mainStruct->Activate();
     ShowAddOnButtons();
 }
 
@@ -77,13 +80,42 @@ TfrmMain::~TfrmMain() {
     if (TApplication *app = TApplication::Instance()) {
         app->SetExceptionHandler({});
     }
-    delete FindWindow;
-    delete HistoryWindow;
-    delete AssemblyTree;
-    delete PartsList;
-    WorkStruct.reset();
-    MainStruct.reset();
+    // The windows and the interpreters are Qt children, which would go only
+    // after the session and the other members: they go now, while what their
+    // objects' last signals reach is whole, and before the archive closes.
+    delete findWindow;
+    delete historyWindow;
+    delete workStruct;
+    delete mainStruct;
     CloseArchive();
+}
+
+TSkListView *TfrmMain::PartsList() const {
+    return partsList;
+}
+
+TSkTreeEx *TfrmMain::AssemblyTree() const {
+    return assemblyTree;
+}
+
+QLabel *TfrmMain::Picture() const {
+    return picture;
+}
+
+TSkPanel *TfrmMain::CalloutPanel() const {
+    return calloutPanel;
+}
+
+TSkPopMenu *TfrmMain::FavoritesMenu() const {
+    return favoritesMenu;
+}
+
+TfrmFind *TfrmMain::FindWindow() const {
+    return findWindow;
+}
+
+TfrmHistory *TfrmMain::HistoryWindow() const {
+    return historyWindow;
 }
 
 // Both descriptions go through the same handlers. A value that does not
@@ -91,7 +123,7 @@ TfrmMain::~TfrmMain() {
 // window goes on with what was built.
 void TfrmMain::LoadDescription(TSkStract &stract) {
     LoadWindowStruct(
-        stract, *this, this, [this](const RHelpAction &request) { DoMainAction(request); },
+        stract, errorSink, this, [this](const RHelpAction &request) { DoMainAction(request); },
         [this, &stract](QWidget *parent, const QString &name, const QString &type) {
             MakeAppObject(stract, parent, name, type);
         });
@@ -99,7 +131,7 @@ void TfrmMain::LoadDescription(TSkStract &stract) {
 
 void TfrmMain::ShowAddOnButtons() {
     const bool addOn = !FindDiskFolder(programFolder + QStringLiteral("add")).isEmpty();
-    for (TSkStract *stract : {MainStruct.get(), WorkStruct.get()}) {
+    for (TSkStract *stract : {mainStruct, workStruct}) {
         const TQuietErrors quiet(*stract);
         if (TSkSpeedButton *button = stract->GetSpButton(QStringLiteral("but_add_1"))) {
             button->setVisible(addOn);
@@ -117,54 +149,39 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
     if (type == u"tree_view") {
         auto *tree = new TSkTreeEx(parent);
         tree->setObjectName(name);
-        AssemblyTree = tree;
+        assemblyTree = tree;
         made = tree;
     } else if (type == u"list_view") {
         TSkListView *list = MakeReadOnlyList(parent, name);
         list->CheckBoxes = true;
         list->setAlternatingRowColors(true);
-        PartsList = list;
+        partsList = list;
         made = list;
     } else if (type == u"paint_box") {
-        auto *picture = new QLabel(parent);
-        picture->setObjectName(name);
-        picture->setGeometry(0, 0, 800, 300);
-        picture->hide();
-        Picture = picture;
-        made = picture;
+        auto *label = new QLabel(parent);
+        label->setObjectName(name);
+        label->setGeometry(0, 0, 800, 300);
+        label->hide();
+        picture = label;
+        made = label;
     } else {
         ReportUnknownObject(name);
         return;
     }
     ApplySection(stract, made, name, type);
-    if (made == AssemblyTree) {
-        AssemblyTree->SetExpandingHandler([this](QTreeWidgetItem *item) { TreeExpanding(item); });
-        connect(AssemblyTree, &TSkTreeEx::Clicked, this, [this] { ShowAssembly(); });
-        AssemblyTree->SetShowButtons(true);
+    if (made == assemblyTree) {
+        assemblyTree->SetExpandingHandler([this](QTreeWidgetItem *item) { TreeExpanding(item); });
+        connect(assemblyTree, &TSkTreeEx::Clicked, this, [this] { ShowAssembly(); });
+        assemblyTree->SetShowButtons(true);
         FillTree();
-    } else if (made == PartsList) {
-        ApplySelectColor(stract, PartsList, name);
-        connect(PartsList, &TSkListView::RowSelectionChanged, this,
+    } else if (made == partsList) {
+        ApplySelectColor(stract, partsList, name);
+        connect(partsList, &TSkListView::RowSelectionChanged, this,
                 [this](QTreeWidgetItem *row, bool selected) { ListSelect(row, selected); });
     }
 }
 
 // ---- the tree ----
-
-QString FormConstant(const TSkForm &form, const QString &name) {
-    const QString wanted = Cp1251Upper(name);
-    for (const QString &line : form.Constants) {
-        QString value = line;
-        if (Cp1251Upper(SplitFirst(value, QStringLiteral("="))) == wanted) {
-            return value;
-        }
-    }
-    return {};
-}
-
-QString TfrmMain::Constant(const QString &name) const {
-    return FormConstant(*this, name);
-}
 
 int32_t TfrmMain::ItemId(const QTreeWidgetItem *item) {
     const std::optional<TSkTreeEx::TData> record = TSkTreeEx::Record(item);
@@ -173,10 +190,10 @@ int32_t TfrmMain::ItemId(const QTreeWidgetItem *item) {
 
 QTreeWidgetItem *TfrmMain::AddAssemblyItem(QTreeWidgetItem *parent, int32_t id,
                                            const QString &caption, bool hasChildren) {
-    QTreeWidgetItem *item = AssemblyTree->AddItem(parent, caption, QString::number(id));
+    QTreeWidgetItem *item = assemblyTree->AddItem(parent, caption, QString::number(id));
     item->setData(0, kLoadedRole, false);
     if (hasChildren) {
-        AssemblyTree->AddItem(item, Constant(QStringLiteral("stree_load_child")), QString());
+        assemblyTree->AddItem(item, Constant(QStringLiteral("stree_load_child")), QString());
     }
     return item;
 }
@@ -187,14 +204,13 @@ QTreeWidgetItem *TfrmMain::AddAssemblyItem(QTreeWidgetItem *parent, int32_t id,
 // would keep the tree's painting off for good.
 void TfrmMain::FillTree() {
     try {
-        SelectedModel = StrToInt(Constant(QStringLiteral("iselect_model")));
-        LoadModel(SelectedModel);
-        AssemblyTree->clear();
+        session.OpenModel(StrToInt(Constant(QStringLiteral("iselect_model"))));
+        assemblyTree->clear();
         for (const RAssemblyItem &assembly : ReadChildAssemblies(0)) {
             AddAssemblyItem(nullptr, assembly.Id, assembly.Caption, assembly.HasChildren);
         }
     } catch (...) {
-        AppException(AssemblyTree, std::current_exception());
+        AppException(assemblyTree, std::current_exception());
     }
 }
 
@@ -203,7 +219,7 @@ void TfrmMain::TreeExpanding(QTreeWidgetItem *item) {
         return;
     }
     item->setData(0, kLoadedRole, true);
-    const TUpdateLock lock(AssemblyTree);
+    const TUpdateLock lock(assemblyTree);
     qDeleteAll(item->takeChildren());
     for (const RAssemblyItem &assembly : ReadChildAssemblies(ItemId(item))) {
         AddAssemblyItem(item, assembly.Id, assembly.Caption, assembly.HasChildren);
@@ -223,30 +239,30 @@ void TfrmMain::ExpandWithDescendants(QTreeWidgetItem *item) {
 }
 
 void TfrmMain::SelectTopAssembly(const QString &text) {
-    AssemblyTree->collapseAll();
+    assemblyTree->collapseAll();
     const QString trimmed = TrimBlanks(text);
     if (trimmed.isEmpty()) {
         return;
     }
     if (QTreeWidgetItem *item = FindItem(StrToInt(trimmed))) {
         ExpandWithDescendants(item);
-        AssemblyTree->SelectItem(item);
-        WorkStruct->Activate();
+        assemblyTree->SelectItem(item);
+        workStruct->Activate();
     }
 }
 
 QTreeWidgetItem *TfrmMain::FindItem(int32_t id) const {
-    if (AssemblyTree == nullptr) {
+    if (assemblyTree == nullptr) {
         return nullptr;
     }
-    return AssemblyTree->FindNode([id](const QTreeWidgetItem *item) { return ItemId(item) == id; });
+    return assemblyTree->FindNode([id](const QTreeWidgetItem *item) { return ItemId(item) == id; });
 }
 
 // ---- the assembly shown ----
 
 TSkSpeedButton *TfrmMain::WorkButton(const QString &name) const {
-    const TQuietErrors quiet(*WorkStruct);
-    return WorkStruct->GetSpButton(name);
+    const TQuietErrors quiet(*workStruct);
+    return workStruct->GetSpButton(name);
 }
 
 void TfrmMain::EnableWorkButton(const QString &name, bool enabled) const {
@@ -256,27 +272,27 @@ void TfrmMain::EnableWorkButton(const QString &name, bool enabled) const {
 }
 
 void TfrmMain::ShowAssembly() {
-    if (AssemblyTree == nullptr || PartsList == nullptr || Picture == nullptr ||
-        CalloutPanel == nullptr) {
+    if (assemblyTree == nullptr || partsList == nullptr || picture == nullptr ||
+        calloutPanel == nullptr) {
         return;
     }
     EnableWorkButton(QStringLiteral("but_print"), false);
-    const bool focused = AssemblyTree->hasFocus();
-    AssemblyTree->setEnabled(false);
+    const bool focused = assemblyTree->hasFocus();
+    assemblyTree->setEnabled(false);
     const auto enableTree = qScopeGuard([this, focused] {
-        AssemblyTree->setEnabled(true);
+        assemblyTree->setEnabled(true);
         if (focused) {
-            AssemblyTree->setFocus();
+            assemblyTree->setFocus();
         }
     });
-    CalloutPanel->hide();
-    PartsList->ClearRows(false);
-    QTreeWidgetItem *item = AssemblyTree->selectedItems().value(0);
+    calloutPanel->hide();
+    partsList->ClearRows(false);
+    QTreeWidgetItem *item = assemblyTree->selectedItems().value(0);
     if (item == nullptr) {
         return;
     }
     const int32_t id = ItemId(item);
-    if (InfoSwitch) {
+    if (infoSwitch) {
         ShowMessage(QString::number(id));
     }
     if (id == 0) {
@@ -290,23 +306,23 @@ void TfrmMain::ShowAssembly() {
     }
     if (content.PartsList != 0) {
         {
-            const TUpdateLock lock(PartsList);
-            PartsList->ClearRows(true);
-            PartsList->LoadList(kColumnsFile);
+            const TUpdateLock lock(partsList);
+            partsList->ClearRows(true);
+            partsList->LoadList(kColumnsFile);
             for (int32_t part : SelectPartsList(content.PartsList)) {
                 AddPartRow(part);
             }
         }
-        PartsList->FitLastColumn();
-        PartsList->viewport()->update();
-        if (QTreeWidgetItem *top = PartsList->topLevelItem(0)) {
-            PartsList->setCurrentItem(top);
+        partsList->FitLastColumn();
+        partsList->viewport()->update();
+        if (QTreeWidgetItem *top = partsList->topLevelItem(0)) {
+            partsList->setCurrentItem(top);
             ListSelect(top, true);
         }
         RecordVisit(id, item->text(0));
     }
-    CalloutPanel->show();
-    EnableWorkButton(QStringLiteral("but_print"), !Picture->isHidden());
+    calloutPanel->show();
+    EnableWorkButton(QStringLiteral("but_print"), !picture->isHidden());
 }
 
 void TfrmMain::AddPartRow(int32_t part) {
@@ -314,7 +330,7 @@ void TfrmMain::AddPartRow(int32_t part) {
     if (!row) {
         return;
     }
-    QTreeWidgetItem *item = PartsList->AddRow(row->Label, QString(), part);
+    QTreeWidgetItem *item = partsList->AddRow(row->Label, QString(), part);
     if (row->HasInfo) {
         item->setCheckState(0, Qt::Checked);
     }
@@ -324,77 +340,78 @@ void TfrmMain::AddPartRow(int32_t part) {
 }
 
 void TfrmMain::RecordVisit(int32_t id, const QString &caption) {
-    const QString entry = QString::number(id) + u';' + caption;
-    if (!HistoryList.contains(entry)) {
-        HistoryList.append(entry);
+    session.RecordVisit(id, caption);
+    ShowHistoryButtons();
+}
+
+// Before the second visit the steps were never possible: their buttons stay
+// as the description made them.
+void TfrmMain::ShowHistoryButtons() const {
+    const RHistoryButtons buttons = session.HistoryButtons();
+    EnableWorkButton(QStringLiteral("but_history"), buttons.History);
+    if (buttons.History) {
+        EnableWorkButton(QStringLiteral("but_prev"), buttons.Prev);
+        EnableWorkButton(QStringLiteral("but_next"), buttons.Next);
     }
-    if (HistoryList.size() < 2) {
-        EnableWorkButton(QStringLiteral("but_history"), false);
-        return;
-    }
-    EnableWorkButton(QStringLiteral("but_history"), true);
-    HistoryCurrent = static_cast<int>(HistoryList.indexOf(entry));
-    EnableWorkButton(QStringLiteral("but_prev"), HistoryCurrent >= 1);
-    EnableWorkButton(QStringLiteral("but_next"), HistoryCurrent < HistoryList.size() - 1);
 }
 
 // ---- the picture and its marks ----
 
 void TfrmMain::ClearMarks() {
-    for (const QPointer<TSkSpeedButton> &mark : CalloutButtons) {
+    for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
         delete mark.data();
     }
-    CalloutButtons.clear();
+    calloutButtons.clear();
 }
 
 // An assembly whose picture cannot be shown shows none: neither the image
 // nor the marks of the assembly shown before stay on screen.
 void TfrmMain::HidePicture() {
     ClearMarks();
-    Picture->clear();
-    Picture->hide();
+    picture->clear();
+    picture->hide();
 }
 
-void TfrmMain::ShowPicture(int32_t picture, bool marksWanted) {
+void TfrmMain::ShowPicture(int32_t number, bool marksWanted) {
     ClearMarks();
-    const std::optional<RPictureContent> content = ReadPicture(picture, marksWanted);
+    const std::optional<RPictureContent> content = ReadPicture(number, marksWanted);
     if (!content) {
         HidePicture();
         return;
     }
-    Picture->setPixmap(QPixmap::fromImage(content->Image));
-    SetControlBounds(Picture, QRect(QPoint(0, 0), content->Image.size()));
-    Picture->show();
-    SetControlBounds(CalloutPanel, QRect(CalloutPanel->pos(), Picture->size()));
+    picture->setPixmap(QPixmap::fromImage(content->Image));
+    SetControlBounds(picture, QRect(QPoint(0, 0), content->Image.size()));
+    picture->show();
+    SetControlBounds(calloutPanel, QRect(calloutPanel->pos(), picture->size()));
     for (const RCallout &callout : DistinctCallouts(content->Callouts)) {
-        TSkSpeedButton *mark = MakeMark(CalloutPanel, callout);
+        TSkSpeedButton *mark = MakeMark(calloutPanel, callout);
         connect(mark, &QToolButton::clicked, this, [this, mark] { CalloutClick(mark); });
-        CalloutButtons.append(mark);
+        calloutButtons.append(mark);
     }
 }
 
 void TfrmMain::ListSelect(QTreeWidgetItem *, bool selected) {
-    if (!selected || !SyncEnabled) {
+    if (!selected || !syncEnabled) {
         return;
     }
-    SyncEnabled = false;
-    const auto resume = qScopeGuard([this] { SyncEnabled = true; });
-    if (QTreeWidgetItem *row = PartsList->selectedItems().value(0)) {
+    syncEnabled = false;
+    const auto resume = qScopeGuard([this] { syncEnabled = true; });
+    if (QTreeWidgetItem *row = partsList->selectedItems().value(0)) {
         HighlightCallouts(row->text(0));
     }
 }
 
 void TfrmMain::HighlightCallouts(const QString &label) {
     const QString wanted = TrimBlanks(label);
-    for (const QPointer<TSkSpeedButton> &mark : CalloutButtons) {
+    for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
         if (mark == nullptr) {
             continue;
         }
         const bool equal = TSkTreeEx::SameLatinText(TrimBlanks(MarkLabel(mark)), wanted);
         if (equal && !IsMarkHighlighted(mark)) {
             SetMarkHighlighted(mark, true);
-            if (ScrollBox != nullptr) {
-                ScrollBox->ensureWidgetVisible(mark);
+            if (scrollBox != nullptr) {
+                scrollBox->ensureWidgetVisible(mark);
             }
         } else if (!equal && IsMarkHighlighted(mark)) {
             SetMarkHighlighted(mark, false);
@@ -403,24 +420,24 @@ void TfrmMain::HighlightCallouts(const QString &label) {
 }
 
 void TfrmMain::CalloutClick(TSkSpeedButton *mark) {
-    if (!SyncEnabled) {
+    if (!syncEnabled) {
         return;
     }
-    SyncEnabled = false;
-    const auto resume = qScopeGuard([this] { SyncEnabled = true; });
+    syncEnabled = false;
+    const auto resume = qScopeGuard([this] { syncEnabled = true; });
     const QString label = MarkLabel(mark);
     {
-        const TUpdateLock lock(PartsList);
-        for (int i = 0; i < PartsList->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = PartsList->topLevelItem(i);
+        const TUpdateLock lock(partsList);
+        for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = partsList->topLevelItem(i);
             if (TSkTreeEx::SameLatinText(row->text(0), label)) {
-                PartsList->setCurrentItem(row);
-                PartsList->scrollToItem(row);
+                partsList->setCurrentItem(row);
+                partsList->scrollToItem(row);
                 break;
             }
         }
     }
-    PartsList->viewport()->update();
+    partsList->viewport()->update();
     HighlightCallouts(label);
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
@@ -459,11 +476,11 @@ void TfrmMain::DoMainAction(const RHelpAction &request) {
 }
 
 void TfrmMain::GoMain(const RCommand &, const RHelpAction &) {
-    MainStruct->Activate();
+    mainStruct->Activate();
 }
 
 void TfrmMain::GoAssembly(const RCommand &command, const RHelpAction &) {
-    if (AssemblyTree != nullptr) {
+    if (assemblyTree != nullptr) {
         SelectTopAssembly(GetParam(command.ParamList, 1));
     }
 }
@@ -491,17 +508,17 @@ void TfrmMain::FavoriteAdd(const RCommand &, const RHelpAction &) {
 }
 
 void TfrmMain::ShowFind(const RCommand &, const RHelpAction &) {
-    if (FindWindow != nullptr) {
-        FindWindow->exec();
+    if (findWindow != nullptr) {
+        findWindow->exec();
     }
 }
 
 void TfrmMain::HistoryNext(const RCommand &, const RHelpAction &) {
-    GoHistory(HistoryCurrent + 1);
+    GoHistory(session.HistoryCurrent() + 1);
 }
 
 void TfrmMain::HistoryPrev(const RCommand &, const RHelpAction &) {
-    GoHistory(HistoryCurrent - 1);
+    GoHistory(session.HistoryCurrent() - 1);
 }
 
 void TfrmMain::ShowHistory(const RCommand &, const RHelpAction &) {
@@ -511,103 +528,108 @@ void TfrmMain::ShowHistory(const RCommand &, const RHelpAction &) {
 // ---- history ----
 
 void TfrmMain::GoHistory(int index) {
-    if (index < 0 || index >= HistoryList.size()) {
-        return;
+    const int32_t id = session.StepHistory(index);
+    if (id != 0) {
+        GoFavorite(QString::number(id) + QStringLiteral(".;"));
     }
-    GoFavorite(TextBefore(HistoryList.at(index), QStringLiteral(";")) + QStringLiteral(".;"));
-    HistoryCurrent = index;
 }
 
 void TfrmMain::ShowHistoryWindow() {
-    if (HistoryList.isEmpty() || HistoryWindow == nullptr) {
+    if (session.History().isEmpty() || historyWindow == nullptr) {
         return;
     }
-    HistoryWindow->FillHistory();
-    HistoryWindow->exec();
+    historyWindow->FillHistory();
+    historyWindow->exec();
 }
 
 // ---- favourites ----
 
 void TfrmMain::AddToFavorites() {
     QTreeWidgetItem *item =
-        AssemblyTree != nullptr ? AssemblyTree->selectedItems().value(0) : nullptr;
+        assemblyTree != nullptr ? assemblyTree->selectedItems().value(0) : nullptr;
     if (item == nullptr) {
         return;
     }
-    QList<int32_t> path;
+    QList<int32_t> pathUp;
     for (const QTreeWidgetItem *at = item; at != nullptr; at = at->parent()) {
-        path.append(ItemId(at));
+        pathUp.append(ItemId(at));
     }
-    if (AddFavoriteEntry(FavoriteList, FavoriteEntry(path, item->text(0)))) {
-        StoreFavoriteList();
-    }
+    session.AddFavorite(pathUp, item->text(0));
 }
 
 void TfrmMain::DeleteFavorite(const QString &text) {
-    FavoriteList.removeOne(text);
-    StoreFavoriteList();
+    session.DeleteFavorite(text);
 }
 
-void TfrmMain::StoreFavoriteList() {
-    if (favoritesFile.isEmpty()) {
-        return;
-    }
-    if (!StoreFavorites(favoritesFile, FavoriteList)) {
-        WriteLog(programFolder + QStringLiteral("log"),
-                 QStringLiteral("Избранное не записано: ") + favoritesFile);
-    }
+void TfrmMain::LogStoreFailure(const QString &file) const {
+    WriteLog(programFolder + QStringLiteral("log"),
+             QStringLiteral("Избранное не записано: ") + file);
 }
 
-QTreeWidgetItem *TfrmMain::ResolvePath(const QString &path) {
-    const QList<int32_t> ids = FavoritePathIds(path);
+QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening opening) {
     // The nearest assembly of the path that is an item already ...
-    qsizetype known = 0;
+    qsizetype known = path.size() - 1;
     QTreeWidgetItem *item = nullptr;
-    for (; known < ids.size() && item == nullptr; ++known) {
-        item = FindItem(ids.at(known));
+    for (; known >= 0 && item == nullptr; --known) {
+        item = FindItem(path.at(known));
     }
-    if (item == nullptr) {
-        return nullptr;
-    }
-    // ... then down from it, each level read whole before the next is found.
-    for (qsizetype below = known - 2; below >= 0 && item != nullptr; --below) {
-        ExpandWithDescendants(item);
-        item = FindItem(ids.at(below));
+    // ... then down from it, each level read as it opens.
+    for (qsizetype below = known + 2; below < path.size() && item != nullptr; ++below) {
+        if (opening == ETreeOpening::WithDescendants) {
+            ExpandWithDescendants(item);
+        } else {
+            item->setExpanded(true);
+        }
+        item = FindItem(path.at(below));
     }
     return item;
 }
 
 void TfrmMain::GoFavorite(const QString &text) {
-    QTreeWidgetItem *item = ResolvePath(FavoritePath(text));
+    QTreeWidgetItem *item =
+        OpenTreePath(TCatalogSession::EntryPath(text), ETreeOpening::WithDescendants);
     if (item == nullptr) {
         return;
     }
-    AssemblyTree->SelectItem(item);
+    assemblyTree->SelectItem(item);
     ShowAssembly();
-    WorkStruct->Activate();
+    workStruct->Activate();
+}
+
+void TfrmMain::GoToPart(int32_t part) {
+    QTreeWidgetItem *item = OpenTreePath(TCatalogSession::AssemblyPath(session.PartAssembly(part)),
+                                         ETreeOpening::PathOnly);
+    if (item == nullptr) {
+        return;
+    }
+    assemblyTree->setFocus();
+    assemblyTree->SelectItem(item);
+    workStruct->Activate();
+    ShowAssembly();
+    SelectPartRows(part);
 }
 
 void TfrmMain::ShowFavoritesMenu(const QString &kind, const RHelpAction &request) {
-    FavoritesMenu->ClearItems();
-    for (const QString &entry : std::as_const(FavoriteList)) {
-        FavoritesMenu->AppendItem(FavoriteCaption(entry), kind + u'*' + entry, QString());
+    favoritesMenu->ClearItems();
+    for (const QString &entry : session.Favorites()) {
+        favoritesMenu->AppendItem(FavoriteCaption(entry), kind + u'*' + entry, QString());
     }
-    if (FavoritesMenu->GetCount() > 0) {
-        FavoritesMenu->popup(QPoint(request.X, request.Y + request.Height));
+    if (favoritesMenu->GetCount() > 0) {
+        favoritesMenu->popup(QPoint(request.X, request.Y + request.Height));
     }
 }
 
 void TfrmMain::SelectPartRows(int32_t part) {
-    if (PartsList == nullptr) {
+    if (partsList == nullptr) {
         return;
     }
-    for (int i = 0; i < PartsList->topLevelItemCount(); ++i) {
-        if (PartsList->GetRowNumber(i) == part) {
-            QTreeWidgetItem *row = PartsList->topLevelItem(i);
-            PartsList->setCurrentItem(row);
-            PartsList->scrollToItem(row);
+    for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
+        if (partsList->GetRowNumber(i) == part) {
+            QTreeWidgetItem *row = partsList->topLevelItem(i);
+            partsList->setCurrentItem(row);
+            partsList->scrollToItem(row);
             QCoreApplication::processEvents();
-            PartsList->viewport()->update();
+            partsList->viewport()->update();
         }
     }
 }

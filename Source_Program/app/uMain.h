@@ -3,9 +3,12 @@
 // The catalogue program's main window: the start page ("struct_main.txt")
 // and the catalogue page ("struct_work.txt") on one described window. The
 // window makes the assembly tree, the parts list and the picture itself, and
-// keeps the marks on the picture and the rows of the list in step.
+// keeps the marks on the picture and the rows of the list in step. What the
+// run knows besides (history, favourites, searches) is its session.
 
 #include "skForm.h"
+#include "uCatalogSession.h"
+#include "uDescribedWindow.h"
 
 #include <QHash>
 #include <QList>
@@ -15,7 +18,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <memory>
 
 class QLabel;
 class QTreeWidgetItem;
@@ -30,10 +32,6 @@ class TSkStract;
 class TSkTreeEx;
 struct RCommand;
 
-// The value of a line "name=value" of the window's constants (the name in
-// any letter case); empty when there is none.
-QString FormConstant(const TSkForm &form, const QString &name);
-
 class TfrmMain final : public TSkForm {
     Q_OBJECT
 public:
@@ -45,23 +43,21 @@ public:
     ~TfrmMain() override;
     Q_DISABLE_COPY_MOVE(TfrmMain)
 
-    std::unique_ptr<TSkStract> MainStruct; // the start page
-    std::unique_ptr<TSkStract> WorkStruct; // the catalogue page
-    QPointer<TSkListView> PartsList;
-    QPointer<TSkTreeEx> AssemblyTree;
-    QPointer<QLabel> Picture;
-    QStringList HistoryList;          // "id;caption" of the assemblies shown, first visit first
-    QPointer<TSkPanel> CalloutPanel;  // "panel_image_center": the picture and its marks
-    QPointer<TSkScrollBox> ScrollBox; // "scroll": scrolled to a highlighted mark
-    int32_t SelectedModel = 0;
-    int HistoryCurrent = 0;
-    QList<QPointer<TSkSpeedButton>> CalloutButtons; // the marks of the picture shown
-    bool SyncEnabled = true;            // cleared while a row and the marks are being matched
-    bool InfoSwitch = false;            // "/info": every shown assembly tells its id first
-    QStringList FavoriteList;           // favourite entries, newest first (uFavorites)
-    QPointer<TSkPopMenu> FavoritesMenu; // rebuilt each time it pops up
-    QPointer<TfrmFind> FindWindow;
-    QPointer<TfrmHistory> HistoryWindow;
+    // What the tests and the benchmarks look at.
+    const TCatalogSession &Session() const { return session; }
+    TSkStract *MainStruct() const { return mainStruct; }
+    TSkStract *WorkStruct() const { return workStruct; }
+    TSkListView *PartsList() const;
+    TSkTreeEx *AssemblyTree() const;
+    QLabel *Picture() const;
+    TSkPanel *CalloutPanel() const;
+    const QList<QPointer<TSkSpeedButton>> &CalloutButtons() const { return calloutButtons; }
+    bool SyncEnabled() const { return syncEnabled; }
+    TSkPopMenu *FavoritesMenu() const;
+    TfrmFind *FindWindow() const;
+    TfrmHistory *HistoryWindow() const;
+    // "/info": every shown assembly tells its id first.
+    void SetInfoSwitch(bool on) { infoSwitch = on; }
 
     // The object maker of both descriptions: "tree_view", "list_view" and
     // "paint_box"; anything else is reported by name.
@@ -97,7 +93,11 @@ public:
     // Selects and shows every row of the parts list that lists the part.
     void SelectPartRows(int32_t part);
 
-    // Steps to an entry of HistoryList; an index outside it does nothing.
+    // Opens the assembly of a part found by the search window and selects
+    // the part's rows; nothing for a part that belongs to no parts list.
+    void GoToPart(int32_t part);
+
+    // Steps to an entry of the history; an index outside it does nothing.
     void GoHistory(int index);
     // Fills and shows the history window; nothing while the history is empty.
     void ShowHistoryWindow();
@@ -112,16 +112,14 @@ public:
     // Pops up one item per favourite below the control that fired the
     // request; each item sends kind ("favore_go", "favore_del") with its entry.
     void ShowFavoritesMenu(const QString &kind, const RHelpAction &request);
-    // The item of a favourite's path, the assemblies below the nearest
-    // ancestor already in the tree read on the way; none when not found.
-    // Throws EConvertError for an id that is not a number.
-    QTreeWidgetItem *ResolvePath(const QString &path);
-    // Writes FavoriteList to the favourites file, replacing it.
-    void StoreFavoriteList();
-
-    // The value of a line "name=value" of the window's constants; empty
-    // when there is none.
-    QString Constant(const QString &name) const;
+    // How the levels of a path below its nearest known item open: a
+    // favourite opens each with all its descendants, a search result only
+    // the path itself.
+    enum class ETreeOpening { PathOnly, WithDescendants };
+    // The item of the last id of a path from the top level down: found from
+    // the nearest id of the path that is an item already, each level below
+    // it read as it opens. None when no id of the path is an item.
+    QTreeWidgetItem *OpenTreePath(const QList<int32_t> &path, ETreeOpening opening);
     // The assembly id an item of the tree carries; 0 for a placeholder.
     static int32_t ItemId(const QTreeWidgetItem *item);
 
@@ -134,6 +132,8 @@ private:
     void ClearMarks();
     void HidePicture();
     void RecordVisit(int32_t id, const QString &caption);
+    void ShowHistoryButtons() const;
+    void LogStoreFailure(const QString &file) const;
     // The catalogue page's speed button of that name; none, quietly, when
     // the page has no such button.
     TSkSpeedButton *WorkButton(const QString &name) const;
@@ -154,5 +154,22 @@ private:
     void ShowHistory(const RCommand &command, const RHelpAction &request);
 
     QString programFolder; // with a trailing "\"
-    QString favoritesFile; // program path; empty without "listfavorefile"
+    TErrorSink errorSink;  // AppException, for the descriptions' loading
+    TCatalogSession session;
+    // The interpreters and the windows belong to this window as their Qt
+    // parent; the destructor ends them first (see there).
+    TSkStract *mainStruct = nullptr; // the start page
+    TSkStract *workStruct = nullptr; // the catalogue page
+    QPointer<TfrmFind> findWindow;
+    QPointer<TfrmHistory> historyWindow;
+    // Made for the catalogue page, owned by their parents there.
+    QPointer<TSkListView> partsList;
+    QPointer<TSkTreeEx> assemblyTree;
+    QPointer<QLabel> picture;
+    QPointer<TSkPanel> calloutPanel;  // "panel_image_center": the picture and its marks
+    QPointer<TSkScrollBox> scrollBox; // "scroll": scrolled to a highlighted mark
+    QList<QPointer<TSkSpeedButton>> calloutButtons; // the marks of the picture shown
+    bool syncEnabled = true;            // cleared while a row and the marks are being matched
+    bool infoSwitch = false;            // "/info": every shown assembly tells its id first
+    QPointer<TSkPopMenu> favoritesMenu; // rebuilt each time it pops up
 };

@@ -1,5 +1,6 @@
 #include "skForm.h"
 
+#include "cp1251codec.h"
 #include "skAlign.h"
 #include "skShortCut.h"
 #include "skSkinFrame.h"
@@ -33,6 +34,17 @@ TSkForm::~TSkForm() {
     while (!left.isEmpty()) {
         delete left.takeLast();
     }
+}
+
+QString TSkForm::Constant(const QString &name) const {
+    const QString wanted = Cp1251Upper(name);
+    for (const QString &line : Constants) {
+        QString value = line;
+        if (Cp1251Upper(SplitFirst(value, QStringLiteral("="))) == wanted) {
+            return value;
+        }
+    }
+    return {};
 }
 
 int TSkForm::AddPage() {

@@ -47,6 +47,10 @@ public:
     QColor PageColor;                  // invalid: none
     QString HelpAction;                // the action of the caption's help button
 
+    // The value of a line "name=value" of Constants (the name in any letter
+    // case); empty when there is none.
+    QString Constant(const QString &name) const;
+
     // The page book, absent until the first description is loaded.
     QStackedWidget *PageBook() const { return pageBook; }
     // Adds a page for a description: the first is "Default", later ones "p1",

@@ -47,7 +47,7 @@ QString DemoCatalogue::ProgramFolder() const {
 }
 
 QTreeWidgetItem *DemoCatalogue::Item(int32_t id) {
-    TSkTreeEx *tree = Window->AssemblyTree;
+    TSkTreeEx *tree = Window->AssemblyTree();
     for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
         if (TfrmMain::ItemId(*it) == id) {
             return *it;
@@ -74,7 +74,7 @@ QTreeWidgetItem *DemoCatalogue::Item(int32_t id) {
 }
 
 void DemoCatalogue::Click(QTreeWidgetItem *item) {
-    TSkTreeEx *tree = Window->AssemblyTree;
+    TSkTreeEx *tree = Window->AssemblyTree();
     tree->scrollToItem(item);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
@@ -87,20 +87,20 @@ void DemoCatalogue::ShowAssembly(int32_t id) {
 
 QStringList DemoCatalogue::RowCaptions() const {
     QStringList captions;
-    for (int i = 0; i < Window->PartsList->topLevelItemCount(); ++i) {
-        captions.append(Window->PartsList->topLevelItem(i)->text(0));
+    for (int i = 0; i < Window->PartsList()->topLevelItemCount(); ++i) {
+        captions.append(Window->PartsList()->topLevelItem(i)->text(0));
     }
     return captions;
 }
 
 QString DemoCatalogue::SelectedRowCaption() const {
-    const QTreeWidgetItem *row = Window->PartsList->selectedItems().value(0);
+    const QTreeWidgetItem *row = Window->PartsList()->selectedItems().value(0);
     return row != nullptr ? row->text(0) : QString();
 }
 
 QStringList DemoCatalogue::HighlightedLabels() const {
     QStringList labels;
-    for (const QPointer<TSkSpeedButton> &mark : Window->CalloutButtons) {
+    for (const QPointer<TSkSpeedButton> &mark : Window->CalloutButtons()) {
         if (IsMarkHighlighted(mark)) {
             labels.append(MarkLabel(mark));
         }
@@ -109,7 +109,7 @@ QStringList DemoCatalogue::HighlightedLabels() const {
 }
 
 TSkSpeedButton *DemoCatalogue::Mark(const QString &label) const {
-    for (const QPointer<TSkSpeedButton> &mark : Window->CalloutButtons) {
+    for (const QPointer<TSkSpeedButton> &mark : Window->CalloutButtons()) {
         if (MarkLabel(mark) == label) {
             return mark;
         }
@@ -118,6 +118,6 @@ TSkSpeedButton *DemoCatalogue::Mark(const QString &label) const {
 }
 
 bool DemoCatalogue::WorkButtonEnabled(const QString &name) const {
-    TSkSpeedButton *button = Window->WorkStruct->GetSpButton(name);
+    TSkSpeedButton *button = Window->WorkStruct()->GetSpButton(name);
     return button != nullptr && button->isEnabled();
 }

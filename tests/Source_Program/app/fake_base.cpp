@@ -6,6 +6,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -191,6 +192,127 @@ int32_t PictureCallouts(int32_t p, void *buffer) {
     return PictureCount(*picture);
 }
 
+int32_t Parent(int32_t id) {
+    const TFakeBase::RAssembly *a = FindAssembly(id);
+    return a != nullptr ? a->Parent : 0;
+}
+
+int32_t AssemblyByList(int32_t list) {
+    for (const auto &a : current->Assemblies) {
+        if (a.List == list) {
+            return a.Id;
+        }
+    }
+    return 0;
+}
+
+int32_t PartList(int32_t part) {
+    return FindPart(part) != nullptr ? part / 1000 : 0;
+}
+
+// Every part of every list, lists in ascending order.
+std::vector<int32_t> AllParts() {
+    std::vector<int32_t> parts;
+    for (const auto &[list, records] : current->Lists) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            parts.push_back(list * 1000 + static_cast<int32_t>(i) + 1);
+        }
+    }
+    return parts;
+}
+
+int32_t PartAfter(int32_t part) {
+    const std::vector<int32_t> parts = AllParts();
+    const auto at = part == 0 ? parts.begin() : std::upper_bound(parts.begin(), parts.end(), part);
+    return at != parts.end() ? *at : 0;
+}
+
+int32_t PartFindFirst(int32_t, int32_t) {
+    return PartAfter(0);
+}
+
+int32_t PartFindNext(int32_t part, int32_t, int32_t) {
+    return PartAfter(part);
+}
+
+// What an open search yields: ids and the text after the prefix.
+struct TFakeFound {
+    std::vector<std::pair<int32_t, std::string>> items;
+    size_t at = 0;
+};
+
+int32_t NextFound(TFakeFound *found, char *out, int32_t size) {
+    if (found->at == found->items.size()) {
+        return 0;
+    }
+    const auto &[id, text] = found->items[found->at++];
+    std::snprintf(out, static_cast<size_t>(size), "%s", text.c_str());
+    return id;
+}
+
+// The distinct numbers beginning with the prefix, ascending byte order.
+std::vector<std::string> NumbersWithPrefix(const std::string &prefix) {
+    std::vector<std::string> numbers;
+    for (const auto &[list, parts] : current->Lists) {
+        for (const TFakePart &p : parts) {
+            const std::string number = ToCp1251(p.Number).toStdString();
+            if (number.starts_with(prefix) &&
+                std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
+                numbers.push_back(number);
+            }
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+int32_t PrefixCount(const char *prefix) {
+    return static_cast<int32_t>(NumbersWithPrefix(prefix).size());
+}
+
+prefix_iterator *PrefixOpen(const char *prefix) {
+    auto *found = new TFakeFound;
+    const size_t length = std::strlen(prefix);
+    for (const std::string &number : NumbersWithPrefix(prefix)) {
+        found->items.emplace_back(current->Intern(FromCp1251(QByteArray::fromStdString(number))),
+                                  number.substr(length));
+    }
+    return reinterpret_cast<prefix_iterator *>(found);
+}
+
+int32_t PrefixNext(prefix_iterator *it, char *out, int32_t size) {
+    return NextFound(reinterpret_cast<TFakeFound *>(it), out, size);
+}
+
+void PrefixClose(prefix_iterator *it) {
+    delete reinterpret_cast<TFakeFound *>(it);
+}
+
+substring_search *SubstringOpen(const char *pattern) {
+    if (current->SubstringFails) {
+        return nullptr;
+    }
+    auto *found = new TFakeFound;
+    for (int32_t part : AllParts()) {
+        const QString text = FindPart(part)->Text;
+        const int32_t id = current->Intern(text);
+        const bool seen = std::any_of(found->items.begin(), found->items.end(),
+                                      [id](const auto &item) { return item.first == id; });
+        if (!seen && ToCp1251(text).contains(pattern)) {
+            found->items.emplace_back(id, ToCp1251(text).toStdString());
+        }
+    }
+    return reinterpret_cast<substring_search *>(found);
+}
+
+int32_t SubstringNext(substring_search *s, char *out, int32_t size) {
+    return NextFound(reinterpret_cast<TFakeFound *>(s), out, size);
+}
+
+void SubstringClose(substring_search *s) {
+    delete reinterpret_cast<TFakeFound *>(s);
+}
+
 } // namespace
 
 TFakeBase::TFakeBase() {
@@ -211,6 +333,18 @@ TFakeBase::TFakeBase() {
     table.picture_data = PictureData;
     table.picture_callouts = PictureCallouts;
     table.info_exists = InfoExists;
+    table.assembly_parent = Parent;
+    table.assembly_by_list = AssemblyByList;
+    table.part_list = PartList;
+    table.part_find_first = PartFindFirst;
+    table.part_find_next = PartFindNext;
+    table.ndata_prefix_count = PrefixCount;
+    table.ndata_iter_open = PrefixOpen;
+    table.ndata_iter_next = PrefixNext;
+    table.ndata_iter_close = PrefixClose;
+    table.substring_open = SubstringOpen;
+    table.substring_next = SubstringNext;
+    table.substring_close = SubstringClose;
     UseBase(&table, 1 << 20);
 }
 

@@ -54,6 +54,7 @@ public:
     std::map<int32_t, int32_t> ExtraCount;
     std::map<int32_t, TFakePicture> Pictures;
     int32_t LoadedModel = -1;
+    bool SubstringFails = false; // the engine cannot search texts
 
     base_ops *Table() { return &table; }
     static TFakeBase &Current();

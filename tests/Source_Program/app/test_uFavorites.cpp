@@ -99,9 +99,11 @@ protected:
         return Dir.filePath(QStringLiteral("userdata/") +
                             Window->Constant(QStringLiteral("listfavorefile")));
     }
-    void Run(const QString &action) { Window->WorkStruct->RunAction(action); }
+    void Run(const QString &action) { Window->WorkStruct()->RunAction(action); }
+    // 0 when nothing is selected.
     int32_t SelectedId() const {
-        return TfrmMain::ItemId(Window->AssemblyTree->selectedItems().value(0));
+        const QTreeWidgetItem *item = Window->AssemblyTree()->selectedItems().value(0);
+        return item != nullptr ? TfrmMain::ItemId(item) : 0;
     }
 };
 
@@ -109,17 +111,17 @@ TEST_F(Favorites, AddingStoresTheIdPathOnce) {
     ShowAssembly(kValves);
     Run(QStringLiteral("add_favore"));
     Run(QStringLiteral("add_favore"));
-    ASSERT_EQ(Window->FavoriteList.size(), 1);
-    const QString entry = Window->FavoriteList.first();
+    ASSERT_EQ(Window->Session().Favorites().size(), 1);
+    const QString entry = Window->Session().Favorites().first();
     EXPECT_EQ(entry, QString::number(kValves) + u'.' +
                          QString::number(Base()->assembly_parent(kValves)) +
                          QStringLiteral(".1.;Клапаны и пружины"));
-    EXPECT_EQ(LoadFavorites(FromNativePath(StoredFile())), Window->FavoriteList);
+    EXPECT_EQ(LoadFavorites(FromNativePath(StoredFile())), Window->Session().Favorites());
 
     Run(QStringLiteral("favore_del*not an entry"));
-    EXPECT_EQ(Window->FavoriteList.size(), 1);
+    EXPECT_EQ(Window->Session().Favorites().size(), 1);
     Run(QStringLiteral("favore_del*") + entry);
-    EXPECT_TRUE(Window->FavoriteList.isEmpty());
+    EXPECT_TRUE(Window->Session().Favorites().isEmpty());
     EXPECT_EQ(ReadBytes(StoredFile()), QByteArray());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
@@ -131,40 +133,66 @@ TEST_F(Favorites, AfterARestartAFavouriteOpensItsUnreadBranch) {
     ASSERT_TRUE(StoreFavorites(FromNativePath(StoredFile()), {entry}));
     Window.reset();
     Open(false); // the catalogue stays open
-    ASSERT_EQ(Window->FavoriteList, QStringList{entry});
-    ASSERT_EQ(Window->AssemblyTree->topLevelItem(0)->child(0)->childCount(), 0); // placeholder
+    ASSERT_EQ(Window->Session().Favorites(), QStringList{entry});
+    ASSERT_EQ(Window->AssemblyTree()->topLevelItem(0)->child(0)->childCount(), 0); // placeholder
     EXPECT_EQ(Window->FindItem(kValves), nullptr);
 
     Run(QStringLiteral("favore_go*") + entry);
     EXPECT_EQ(SelectedId(), kValves);
-    EXPECT_GT(Window->PartsList->topLevelItemCount(), 0);
-    EXPECT_EQ(Window->PageBook()->currentIndex(), Window->WorkStruct->PageIndex);
+    EXPECT_GT(Window->PartsList()->topLevelItemCount(), 0);
+    EXPECT_EQ(Window->PageBook()->currentIndex(), Window->WorkStruct()->PageIndex);
     EXPECT_TRUE(Window->FindItem(kEngine)->isExpanded());
 }
 
 TEST_F(Favorites, TheMenuListsEveryFavouriteAndSendsItsEntry) {
     Run(QStringLiteral("show_favore"));
-    EXPECT_FALSE(Window->FavoritesMenu->isVisible()); // no favourites, no menu
+    EXPECT_FALSE(Window->FavoritesMenu()->isVisible()); // no favourites, no menu
     ShowAssembly(kValves);
     Run(QStringLiteral("add_favore"));
     ShowAssembly(kEngine);
     Run(QStringLiteral("add_favore"));
     Run(QStringLiteral("show_favore_del"));
-    TSkPopMenu *menu = Window->FavoritesMenu;
+    TSkPopMenu *menu = Window->FavoritesMenu();
     ASSERT_EQ(menu->GetCount(), 2);
     EXPECT_EQ(menu->GetItem(0)->text(), QStringLiteral("Двигатель"));
     EXPECT_EQ(menu->GetItem(1)->ItemAction,
-              QStringLiteral("favore_del*") + Window->FavoriteList.at(1));
+              QStringLiteral("favore_del*") + Window->Session().Favorites().at(1));
     menu->GetItem(1)->trigger();
     menu->close();
-    EXPECT_EQ(Window->FavoriteList, QStringList{QStringLiteral("1.;Двигатель")});
+    EXPECT_EQ(Window->Session().Favorites(), QStringList{QStringLiteral("1.;Двигатель")});
 }
 
 TEST_F(Favorites, AFavouriteWhoseAssemblyIsGoneDoesNothing) {
     Run(QStringLiteral("favore_go*99999.1.;Нет такого"));
-    EXPECT_TRUE(Window->AssemblyTree->selectedItems().isEmpty());
+    EXPECT_TRUE(Window->AssemblyTree()->selectedItems().isEmpty());
     Run(QStringLiteral("favore_go*без пути"));
-    EXPECT_TRUE(Window->AssemblyTree->selectedItems().isEmpty());
+    EXPECT_TRUE(Window->AssemblyTree()->selectedItems().isEmpty());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+}
+
+TEST_F(Favorites, ADamagedPathOpensOnlyWhatItsKnownIdsReach) {
+    const QString head = QString::number(Base()->assembly_parent(kValves));
+    const struct {
+        QString entry;
+        int32_t selected; // 0: none
+        bool branchRead;  // the valves' branch read into the tree before
+    } cases[] = {
+        {QStringLiteral("5.99999.1.;чужой предок"), 0, false},
+        {QStringLiteral("5.") + head + QStringLiteral(".99999.;чужой верх"), 0, false},
+        {QStringLiteral("99999.") + head + QStringLiteral(".1.;нет узла"), 0, true},
+        {QStringLiteral("5.99999.;чужой предок"), kValves, true}, // the item is known itself
+        // The nearest known ancestor opens with all its descendants.
+        {QStringLiteral("5.1.1.;предок дважды"), kValves, false},
+    };
+    for (const auto &c : cases) {
+        Window.reset();
+        Open();
+        if (c.branchRead) {
+            Item(kValves);
+        }
+        Run(QStringLiteral("favore_go*") + c.entry);
+        EXPECT_EQ(SelectedId(), c.selected) << c.entry.toStdString();
+    }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 

@@ -108,10 +108,10 @@ protected:
         ASSERT_TRUE(OpenBase(FromNativePath(Dir.path())));
         Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path()));
         Window->show();
-        ASSERT_NE(Window->FindWindow, nullptr);
+        ASSERT_NE(Window->FindWindow(), nullptr);
         Find().show();
-        ASSERT_NE(Find().ResultList, nullptr);
-        ASSERT_NE(Find().FindEdit, nullptr);
+        ASSERT_NE(Find().ResultList(), nullptr);
+        ASSERT_NE(Find().FindEdit(), nullptr);
     }
     void TearDown() override {
         Window.reset();
@@ -120,34 +120,34 @@ protected:
         QDir::setCurrent(SavedFolder);
     }
 
-    TfrmFind &Find() { return *Window->FindWindow; }
+    TfrmFind &Find() { return *Window->FindWindow(); }
     // Types the text into the emptied edit box: key by key where the test
     // library has keys for it, else as one paste followed by a key.
     void Type(const QString &text) {
-        Find().FindEdit->clear();
+        Find().FindEdit()->clear();
         if (QString::fromLatin1(text.toLatin1()) == text) {
-            QTest::keyClicks(Find().FindEdit, text);
+            QTest::keyClicks(Find().FindEdit(), text);
         } else {
-            Find().FindEdit->setText(text);
-            QTest::keyClick(Find().FindEdit, Qt::Key_End);
+            Find().FindEdit()->setText(text);
+            QTest::keyClick(Find().FindEdit(), Qt::Key_End);
         }
     }
     void Mode(int mode) {
-        Find().FindStruct->RunAction(mode == 0
-                                         ? QStringLiteral("set_find*0*data\\find_number.txt*a")
-                                         : QStringLiteral("set_find*1*data\\find_name.txt*b"));
+        Find().FindStruct()->RunAction(mode == 0
+                                           ? QStringLiteral("set_find*0*data\\find_number.txt*a")
+                                           : QStringLiteral("set_find*1*data\\find_name.txt*b"));
     }
     QStringList Column(int column) const {
         QStringList texts;
-        TSkListView *list = Window->FindWindow->ResultList;
+        TSkListView *list = Window->FindWindow()->ResultList();
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             texts.append(list->topLevelItem(i)->text(column));
         }
         return texts;
     }
-    QString Info() const { return Window->FindWindow->InfoLabel->FullCaption(); }
+    QString Info() const { return Window->FindWindow()->InfoLabel()->FullCaption(); }
     void DoubleClickRow(int row) {
-        TSkListView *list = Find().ResultList;
+        TSkListView *list = Find().ResultList();
         const QRect rect = list->visualItemRect(list->topLevelItem(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -162,11 +162,11 @@ protected:
 TEST_F(SearchWindow, BuildsFromItsDescriptionInNumberMode) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
     EXPECT_EQ(Find().objectName(), QStringLiteral("frmFind"));
-    EXPECT_EQ(Find().SearchMode, 0);
-    EXPECT_TRUE(Find().FastFind);
-    EXPECT_TRUE(Find().FindEdit->FireEveryKey);
-    EXPECT_EQ(Find().ResultList->columnCount(), 2);
-    EXPECT_EQ(Find().FindStruct->GetSpButton(QStringLiteral("but_gde"))->text(),
+    EXPECT_EQ(Find().SearchMode(), 0);
+    EXPECT_TRUE(Find().FastFind());
+    EXPECT_TRUE(Find().FindEdit()->FireEveryKey);
+    EXPECT_EQ(Find().ResultList()->columnCount(), 2);
+    EXPECT_EQ(Find().FindStruct()->GetSpButton(QStringLiteral("but_gde"))->text(),
               QStringLiteral("По номеру детали"));
 }
 
@@ -203,49 +203,53 @@ TEST_F(SearchWindow, NameSearchFindsPiecesAnywhereInAnyLetterCase) {
 
 TEST_F(SearchWindow, TheSameTextDoesNotSearchAgainUntilTheModeIsSet) {
     TfrmFind &find = Find();
-    find.FindEdit->setText(QStringLiteral("123"));
+    find.FindEdit()->setText(QStringLiteral("123"));
     find.RunSearch();
     ASSERT_EQ(Column(0).size(), 4);
-    find.ResultList->ClearRows(false);
-    find.FindStruct->RunAction(QStringLiteral("enter_find"));
+    find.ResultList()->ClearRows(false);
+    find.FindStruct()->RunAction(QStringLiteral("enter_find"));
     EXPECT_TRUE(Column(0).isEmpty()); // unchanged: no search
     Mode(0);
-    find.FindStruct->RunAction(QStringLiteral("enter_find"));
+    find.FindStruct()->RunAction(QStringLiteral("enter_find"));
     EXPECT_EQ(Column(0).size(), 4);
-    find.FindEdit->clear();
+    find.FindEdit()->clear();
     find.RunSearch();
     EXPECT_TRUE(Column(0).isEmpty());
-    EXPECT_TRUE(find.LastText.isEmpty());
+    EXPECT_TRUE(find.LastText().isEmpty());
 }
 
 TEST_F(SearchWindow, WithoutFastFindOnlyEnterSearches) {
     TfrmFind &find = Find();
-    TSkCheckBox *box = find.FindStruct->GetCheckBox(QStringLiteral("ch_fast_find"));
+    TSkCheckBox *box = find.FindStruct()->GetCheckBox(QStringLiteral("ch_fast_find"));
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box, Qt::LeftButton);
-    EXPECT_FALSE(find.FastFind);
-    EXPECT_TRUE(find.FindStruct->GetSpButton(QStringLiteral("but_find"))->isEnabled());
+    EXPECT_FALSE(find.FastFind());
+    EXPECT_TRUE(find.FindStruct()->GetSpButton(QStringLiteral("but_find"))->isEnabled());
     Type(QStringLiteral("123"));
     EXPECT_TRUE(Column(0).isEmpty());
-    QTest::keyClick(find.FindEdit, Qt::Key_Return);
+    QTest::keyClick(find.FindEdit(), Qt::Key_Return);
     EXPECT_EQ(Column(0).size(), 4);
 }
 
 TEST_F(SearchWindow, AResultThreeLevelsDownOpensItsPathAndSelectsItsRow) {
     Type(QStringLiteral("1234"));
     ASSERT_EQ(Column(0).first(), QStringLiteral("1234"));
-    const int part = Find().ResultList->GetRowNumber(0);
+    const int part = Find().ResultList()->GetRowNumber(0);
     DoubleClickRow(0);
     EXPECT_FALSE(Find().isVisible());
-    EXPECT_EQ(Window->PageBook()->currentIndex(), Window->WorkStruct->PageIndex);
-    QTreeWidgetItem *selected = Window->AssemblyTree->selectedItems().value(0);
+    EXPECT_EQ(Window->PageBook()->currentIndex(), Window->WorkStruct()->PageIndex);
+    QTreeWidgetItem *selected = Window->AssemblyTree()->selectedItems().value(0);
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(TfrmMain::ItemId(selected), kUnit);
     EXPECT_TRUE(selected->parent()->isExpanded());
     EXPECT_TRUE(selected->parent()->parent()->isExpanded());
-    ASSERT_EQ(Window->PartsList->topLevelItemCount(), 4);
-    EXPECT_EQ(Window->PartsList->GetSelectedNumber(), part);
-    EXPECT_EQ(Window->PartsList->selectedItems().value(0)->text(1), QStringLiteral("1234"));
+    const QTreeWidgetItem *top = selected->parent()->parent();
+    for (int i = 0; i < top->childCount(); ++i) { // only the path opens
+        EXPECT_EQ(top->child(i)->isExpanded(), top->child(i) == selected->parent()) << i;
+    }
+    ASSERT_EQ(Window->PartsList()->topLevelItemCount(), 4);
+    EXPECT_EQ(Window->PartsList()->GetSelectedNumber(), part);
+    EXPECT_EQ(Window->PartsList()->selectedItems().value(0)->text(1), QStringLiteral("1234"));
 }
 
 TEST_F(SearchWindow, AResultInNoPartsListDoesNothing) {
@@ -253,8 +257,8 @@ TEST_F(SearchWindow, AResultInNoPartsListDoesNothing) {
     ASSERT_EQ(Column(0), (QStringList{"777"}));
     DoubleClickRow(0);
     EXPECT_TRUE(Find().isVisible());
-    EXPECT_TRUE(Window->AssemblyTree->selectedItems().isEmpty());
-    EXPECT_EQ(Window->PartsList->topLevelItemCount(), 0);
+    EXPECT_TRUE(Window->AssemblyTree()->selectedItems().isEmpty());
+    EXPECT_EQ(Window->PartsList()->topLevelItemCount(), 0);
 }
 
 } // namespace

@@ -21,19 +21,19 @@ protected:
         DemoCatalogue::SetUp();
         qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("userdata")).toLocal8Bit());
         Open();
-        Window->WorkStruct->Activate();
+        Window->WorkStruct()->Activate();
     }
     QStringList Ids() const {
         QStringList ids;
-        for (const QString &entry : Window->HistoryList) {
+        for (const QString &entry : Window->Session().History()) {
             ids.append(entry.section(u';', 0, 0));
         }
         return ids;
     }
     int32_t SelectedId() const {
-        return TfrmMain::ItemId(Window->AssemblyTree->selectedItems().value(0));
+        return TfrmMain::ItemId(Window->AssemblyTree()->selectedItems().value(0));
     }
-    void Run(const QString &action) { Window->WorkStruct->RunAction(action); }
+    void Run(const QString &action) { Window->WorkStruct()->RunAction(action); }
 };
 
 TEST_F(History, KeepsFirstVisitsInOrderAndFollowsTheCurrentEntry) {
@@ -43,18 +43,18 @@ TEST_F(History, KeepsFirstVisitsInOrderAndFollowsTheCurrentEntry) {
     ShowAssembly(kValves);
     ShowAssembly(kHead);
     EXPECT_EQ(Ids(), (QStringList{"2", "4", "5"}));
-    EXPECT_EQ(Window->HistoryCurrent, 1);
+    EXPECT_EQ(Window->Session().HistoryCurrent(), 1);
     EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_prev")));
     EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_next")));
     EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_history")));
 
     Run(QStringLiteral("hitory_prev"));
     EXPECT_EQ(SelectedId(), kBlock);
-    EXPECT_EQ(Window->HistoryCurrent, 0);
+    EXPECT_EQ(Window->Session().HistoryCurrent(), 0);
     EXPECT_FALSE(WorkButtonEnabled(QStringLiteral("but_prev")));
     Run(QStringLiteral("hitory_prev")); // nothing before the first
     EXPECT_EQ(SelectedId(), kBlock);
-    EXPECT_EQ(Window->HistoryCurrent, 0);
+    EXPECT_EQ(Window->Session().HistoryCurrent(), 0);
     Run(QStringLiteral("hitory_next"));
     Run(QStringLiteral("hitory_next"));
     EXPECT_EQ(SelectedId(), kValves);
@@ -66,18 +66,18 @@ TEST_F(History, KeepsFirstVisitsInOrderAndFollowsTheCurrentEntry) {
 TEST_F(History, TheWindowFindsByCaptionAndGoesToACollapsedEntry) {
     ShowAssembly(kBlock);
     ShowAssembly(kValves);
-    Window->AssemblyTree->collapseAll();
-    TfrmHistory &history = *Window->HistoryWindow;
+    Window->AssemblyTree()->collapseAll();
+    TfrmHistory &history = *Window->HistoryWindow();
     history.FillHistory();
     history.show();
-    TSkListView *view = history.HistoryView;
+    TSkListView *view = history.HistoryView();
     ASSERT_EQ(view->topLevelItemCount(), 2);
     EXPECT_EQ(view->topLevelItem(1)->text(0), QStringLiteral("Клапаны и пружины"));
     EXPECT_EQ(view->GetRowKey(1), QStringLiteral("5"));
     EXPECT_EQ(view->headerItem()->text(0), QStringLiteral("Узел"));
 
-    history.FastFindEdit->setText(QStringLiteral("кла"));
-    QTest::keyClick(history.FastFindEdit, Qt::Key_End); // every key runs the search
+    history.FastFindEdit()->setText(QStringLiteral("кла"));
+    QTest::keyClick(history.FastFindEdit(), Qt::Key_End); // every key runs the search
     EXPECT_EQ(view->currentItem(), view->topLevelItem(1));
 
     const QRect rect = view->visualItemRect(view->topLevelItem(1));
@@ -85,13 +85,13 @@ TEST_F(History, TheWindowFindsByCaptionAndGoesToACollapsedEntry) {
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_FALSE(history.isVisible());
     EXPECT_EQ(SelectedId(), kValves);
-    EXPECT_EQ(Window->HistoryCurrent, 1);
-    EXPECT_GT(Window->PartsList->topLevelItemCount(), 0);
+    EXPECT_EQ(Window->Session().HistoryCurrent(), 1);
+    EXPECT_GT(Window->PartsList()->topLevelItemCount(), 0);
 }
 
 TEST_F(History, AnEmptyHistoryShowsNoWindow) {
     Run(QStringLiteral("show_hitory")); // would block in a modal loop otherwise
-    EXPECT_FALSE(Window->HistoryWindow->isVisible());
+    EXPECT_FALSE(Window->HistoryWindow()->isVisible());
 }
 
 } // namespace

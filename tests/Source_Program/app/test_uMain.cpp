@@ -64,15 +64,15 @@ protected:
         DemoCatalogue::SetUp();
         Open();
     }
-    TSkStract &Work() { return *Window->WorkStruct; }
+    TSkStract &Work() { return *Window->WorkStruct(); }
     bool OnWorkPage() { return Window->PageBook()->currentIndex() == Work().PageIndex; }
 };
 
 TEST_F(MainWindow, StartsOnTheStartPageWithTheTopLevelRead) {
     EXPECT_EQ(Window->objectName(), QStringLiteral("frmMain"));
-    EXPECT_EQ(Window->PageBook()->currentIndex(), Window->MainStruct->PageIndex);
+    EXPECT_EQ(Window->PageBook()->currentIndex(), Window->MainStruct()->PageIndex);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
-    TSkTreeEx *tree = Window->AssemblyTree;
+    TSkTreeEx *tree = Window->AssemblyTree();
     ASSERT_EQ(tree->topLevelItemCount(), 12);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Двигатель"));
     EXPECT_EQ(tree->topLevelItem(11)->text(0), QStringLiteral("Кузов"));
@@ -90,11 +90,11 @@ TEST_F(MainWindow, TheModelIsTheOneTheCatalogueRecordsAsItsFirst) {
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
     const QString model = QString::fromUtf8(recorded.readAll()).trimmed();
     EXPECT_EQ(Window->Constant(QStringLiteral("iselect_model")), model);
-    EXPECT_EQ(Window->SelectedModel, model.toInt());
+    EXPECT_EQ(Window->Session().Model(), model.toInt());
 }
 
 TEST_F(MainWindow, AnItemReadsItsChildrenWhenFirstOpened) {
-    QTreeWidgetItem *engine = Window->AssemblyTree->topLevelItem(0);
+    QTreeWidgetItem *engine = Window->AssemblyTree()->topLevelItem(0);
     engine->setExpanded(true);
     QStringList captions;
     for (int i = 0; i < engine->childCount(); ++i) {
@@ -117,7 +117,7 @@ TEST_F(MainWindow, AnAssemblyShowsOneRowPerPartAsItsTableHoldsThem) {
         withInfo.insert(info.value(0));
     }
     const QList<QStringList> parts = ReadTable(QStringLiteral("parts/block.csv"));
-    TSkListView *list = Window->PartsList;
+    TSkListView *list = Window->PartsList();
     ASSERT_EQ(list->topLevelItemCount(), parts.size());
     ASSERT_EQ(list->columnCount(), 4);
     EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Номер детали"));
@@ -145,17 +145,17 @@ TEST_F(MainWindow, MarksAreCentredOnTheirCallouts) {
         expected.insert({c[2], c[0].toInt() + 5, c[1].toInt() + 5});
     }
     std::set<std::tuple<QString, int, int>> made;
-    for (const QPointer<TSkSpeedButton> &mark : Window->CalloutButtons) {
-        ASSERT_EQ(mark->parentWidget(), Window->CalloutPanel.data());
+    for (const QPointer<TSkSpeedButton> &mark : Window->CalloutButtons()) {
+        ASSERT_EQ(mark->parentWidget(), Window->CalloutPanel());
         EXPECT_FALSE(mark->isHidden());
         made.insert(
             {MarkLabel(mark), mark->x() + mark->width() / 2, mark->y() + mark->height() / 2});
     }
     EXPECT_EQ(made, expected);
-    EXPECT_FALSE(Window->Picture->isHidden());
-    EXPECT_EQ(Window->Picture->size(), QSize(900, 640));
-    EXPECT_EQ(Window->CalloutPanel->size(), QSize(900, 640));
-    EXPECT_FALSE(Window->CalloutPanel->isHidden());
+    EXPECT_FALSE(Window->Picture()->isHidden());
+    EXPECT_EQ(Window->Picture()->size(), QSize(900, 640));
+    EXPECT_EQ(Window->CalloutPanel()->size(), QSize(900, 640));
+    EXPECT_FALSE(Window->CalloutPanel()->isHidden());
     EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_print")));
 }
 
@@ -163,7 +163,7 @@ TEST_F(MainWindow, TheSelectedRowHighlightsEveryMarkWithItsLabel) {
     ShowAssembly(kBlock);
     EXPECT_EQ(SelectedRowCaption(), QStringLiteral("1")); // the first row, at once
     EXPECT_EQ(HighlightedLabels(), QStringList{"1"});
-    TSkListView *list = Window->PartsList;
+    TSkListView *list = Window->PartsList();
     list->setCurrentItem(list->topLevelItem(1)); // the same label again
     EXPECT_EQ(HighlightedLabels(), QStringList{"1"});
     const int unmarked = static_cast<int>(RowCaptions().indexOf(QStringLiteral("15")));
@@ -182,19 +182,19 @@ TEST_F(MainWindow, ClickingAMarkSelectsTheRowOfItsLabel) {
     ASSERT_NE(mark, nullptr);
     QTest::mouseClick(mark, Qt::LeftButton);
     EXPECT_EQ(SelectedRowCaption(), QStringLiteral("5"));
-    EXPECT_EQ(Window->PartsList->currentItem()->text(0), QStringLiteral("5"));
+    EXPECT_EQ(Window->PartsList()->currentItem()->text(0), QStringLiteral("5"));
     EXPECT_EQ(HighlightedLabels(), QStringList{"5"});
-    EXPECT_TRUE(Window->SyncEnabled);
+    EXPECT_TRUE(Window->SyncEnabled());
 }
 
 TEST_F(MainWindow, APictureWithoutPartsShowsItsMarksAndIsNotHistory) {
     ShowAssembly(kFuses);
     EXPECT_TRUE(RowCaptions().isEmpty());
-    EXPECT_FALSE(Window->Picture->isHidden());
-    EXPECT_EQ(Window->CalloutButtons.size(), 12);
+    EXPECT_FALSE(Window->Picture()->isHidden());
+    EXPECT_EQ(Window->CalloutButtons().size(), 12);
     EXPECT_NE(Mark(QStringLiteral("F10")), nullptr);
     EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_print")));
-    EXPECT_TRUE(Window->HistoryList.isEmpty());
+    EXPECT_TRUE(Window->Session().History().isEmpty());
 }
 
 // An assembly without a picture shows none, not the one shown before it.
@@ -202,16 +202,16 @@ TEST_F(MainWindow, PartsWithoutAPictureShowNoPicture) {
     ShowAssembly(kBlock);
     ShowAssembly(kOilFilter);
     EXPECT_EQ(RowCaptions().size(), 13);
-    EXPECT_TRUE(Window->Picture->isHidden());
-    EXPECT_TRUE(Window->CalloutButtons.isEmpty());
+    EXPECT_TRUE(Window->Picture()->isHidden());
+    EXPECT_TRUE(Window->CalloutButtons().isEmpty());
     EXPECT_FALSE(WorkButtonEnabled(QStringLiteral("but_print")));
-    EXPECT_EQ(Window->HistoryList.size(), 2);
+    EXPECT_EQ(Window->Session().History().size(), 2);
 }
 
 TEST_F(MainWindow, AnAssemblyWithChildrenShowsItsPictureWithoutMarks) {
     ShowAssembly(kEngine);
-    EXPECT_FALSE(Window->Picture->isHidden());
-    EXPECT_TRUE(Window->CalloutButtons.isEmpty());
+    EXPECT_FALSE(Window->Picture()->isHidden());
+    EXPECT_TRUE(Window->CalloutButtons().isEmpty());
     EXPECT_TRUE(RowCaptions().isEmpty());
 }
 
@@ -221,9 +221,10 @@ TEST_F(MainWindow, HistoryKeepsFirstVisitsAndSetsTheButtons) {
     ShowAssembly(kHead);
     ShowAssembly(kValves);
     ShowAssembly(kHead);
-    EXPECT_EQ(Window->HistoryList, (QStringList{"2;Блок цилиндров", "4;Головка блока и прокладка",
-                                                "5;Клапаны и пружины"}));
-    EXPECT_EQ(Window->HistoryCurrent, 1);
+    EXPECT_EQ(
+        Window->Session().History(),
+        (QStringList{"2;Блок цилиндров", "4;Головка блока и прокладка", "5;Клапаны и пружины"}));
+    EXPECT_EQ(Window->Session().HistoryCurrent(), 1);
     EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_history")));
     EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_prev")));
     EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_next")));
@@ -233,30 +234,30 @@ TEST_F(MainWindow, HistoryKeepsFirstVisitsAndSetsTheButtons) {
 }
 
 TEST_F(MainWindow, TheInfoSwitchTellsEachIdFirst) {
-    Window->InfoSwitch = true;
+    Window->SetInfoSwitch(true);
     ShowAssembly(kBlock);
     EXPECT_EQ(Messages, QStringList{"2"});
     EXPECT_EQ(RowCaptions().size(), 23);
 }
 
 TEST_F(MainWindow, OrveloOpensTheGroupWithAllItsLevelsOnTheCataloguePage) {
-    Window->AssemblyTree->topLevelItem(0)->setExpanded(true);
+    Window->AssemblyTree()->topLevelItem(0)->setExpanded(true);
     Window->DoMainAction({QStringLiteral("orvelo*17")});
     EXPECT_TRUE(OnWorkPage());
-    QTreeWidgetItem *group = Window->AssemblyTree->currentItem();
+    QTreeWidgetItem *group = Window->AssemblyTree()->currentItem();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(TfrmMain::ItemId(group), kFuel);
     EXPECT_TRUE(group->isSelected());
     EXPECT_TRUE(group->isExpanded());
     EXPECT_EQ(group->childCount(), 5);
-    EXPECT_FALSE(Window->AssemblyTree->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(Window->AssemblyTree()->topLevelItem(0)->isExpanded());
     EXPECT_TRUE(RowCaptions().isEmpty()); // selected, not shown
 
     Window->DoMainAction({QStringLiteral("go_main")});
     EXPECT_FALSE(OnWorkPage());
     Window->DoMainAction({QStringLiteral("orvelo*9999")}); // no such assembly
     EXPECT_FALSE(OnWorkPage());
-    for (QTreeWidgetItemIterator it(Window->AssemblyTree); *it != nullptr; ++it) {
+    for (QTreeWidgetItemIterator it(Window->AssemblyTree()); *it != nullptr; ++it) {
         EXPECT_FALSE((*it)->isExpanded());
     }
     EXPECT_TRUE(Messages.isEmpty());
@@ -264,15 +265,16 @@ TEST_F(MainWindow, OrveloOpensTheGroupWithAllItsLevelsOnTheCataloguePage) {
 
 TEST_F(MainWindow, EveryGroupOfTheStartPageOpensItsAssembly) {
     int groups = 0;
-    for (QObject *object : Window->MainStruct->Objects().Objects(TKind::Button)) {
+    for (QObject *object : Window->MainStruct()->Objects().Objects(TKind::Button)) {
         auto *button = static_cast<TSkButton *>(object);
         if (!button->ActionText.startsWith(QStringLiteral("orvelo*")) ||
             button->objectName() == u"but_open") {
             continue;
         }
         Window->DoMainAction({button->ActionText});
-        ASSERT_NE(Window->AssemblyTree->currentItem(), nullptr) << button->ActionText.toStdString();
-        EXPECT_EQ(Window->AssemblyTree->currentItem()->text(0), button->text());
+        ASSERT_NE(Window->AssemblyTree()->currentItem(), nullptr)
+            << button->ActionText.toStdString();
+        EXPECT_EQ(Window->AssemblyTree()->currentItem()->text(0), button->text());
         ++groups;
     }
     EXPECT_EQ(groups, 12);
@@ -303,7 +305,7 @@ TEST_F(MainWindow, AnExceptionInAnEventIsLoggedAndTheProgramGoesOn) {
 
 TEST_F(DemoCatalogue, WithoutACatalogueTheWindowStaysUsable) {
     Open(false);
-    EXPECT_EQ(Window->AssemblyTree->topLevelItemCount(), 0);
+    EXPECT_EQ(Window->AssemblyTree()->topLevelItemCount(), 0);
     Window->DoMainAction({QStringLiteral("orvelo*1")});
     Window->ShowAssembly();
     Window->DoMainAction({QStringLiteral("go_main")});
@@ -312,13 +314,13 @@ TEST_F(DemoCatalogue, WithoutACatalogueTheWindowStaysUsable) {
 
 TEST_F(DemoCatalogue, AddOnButtonsFollowTheAddFolder) {
     Open();
-    for (TSkStract *stract : {Window->MainStruct.get(), Window->WorkStruct.get()}) {
+    for (TSkStract *stract : {Window->MainStruct(), Window->WorkStruct()}) {
         EXPECT_TRUE(stract->GetSpButton(QStringLiteral("but_add_1"))->isHidden());
     }
     Window.reset();
     ASSERT_TRUE(QDir(ProgramFolder()).mkdir(QStringLiteral("add")));
     Open();
-    for (TSkStract *stract : {Window->MainStruct.get(), Window->WorkStruct.get()}) {
+    for (TSkStract *stract : {Window->MainStruct(), Window->WorkStruct()}) {
         EXPECT_FALSE(stract->GetSpButton(QStringLiteral("but_add_1"))->isHidden());
     }
 }

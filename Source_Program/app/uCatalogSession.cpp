@@ -1,0 +1,101 @@
+#include "uCatalogSession.h"
+
+#include "uFavorites.h"
+
+#include <algorithm>
+#include <utility>
+
+bool TCatalogSession::OpenModel(int32_t number) {
+    model = number;
+    return LoadModel(number);
+}
+
+void TCatalogSession::RecordVisit(int32_t id, const QString &caption) {
+    const QString entry = QString::number(id) + u';' + caption;
+    if (!history.contains(entry)) {
+        history.append(entry);
+    }
+    if (history.size() >= 2) {
+        current = static_cast<int>(history.indexOf(entry));
+    }
+}
+
+RHistoryButtons TCatalogSession::HistoryButtons() const {
+    return {history.size() >= 2, current >= 1, current < history.size() - 1};
+}
+
+int32_t TCatalogSession::StepHistory(int index) {
+    if (index < 0 || index >= history.size()) {
+        return 0;
+    }
+    current = index;
+    return FavoritePath(history.at(index)).toInt();
+}
+
+void TCatalogSession::OpenFavorites(const QString &file, TStoreFailed onStoreFailed) {
+    favoritesFile = file;
+    storeFailed = std::move(onStoreFailed);
+    favorites = file.isEmpty() ? QStringList() : LoadFavorites(file);
+}
+
+bool TCatalogSession::AddFavorite(const QList<int32_t> &pathUp, const QString &caption) {
+    if (!AddFavoriteEntry(favorites, FavoriteEntry(pathUp, caption))) {
+        return false;
+    }
+    StoreFavorites();
+    return true;
+}
+
+void TCatalogSession::DeleteFavorite(const QString &entry) {
+    favorites.removeOne(entry);
+    StoreFavorites();
+}
+
+void TCatalogSession::StoreFavorites() const {
+    if (!favoritesFile.isEmpty() && !::StoreFavorites(favoritesFile, favorites) && storeFailed) {
+        storeFailed(favoritesFile);
+    }
+}
+
+RPartSearch TCatalogSession::FindByNumber(const QString &text, const TProgress &progress) const {
+    RPartSearch result;
+    result.Available = CatalogueOpen();
+    if (!result.Available) {
+        return result;
+    }
+    result.NumberCount = CountNumbersWithPrefix(text);
+    result.TooMany = result.NumberCount > kMaxNumbers;
+    if (!result.TooMany) {
+        result.Parts =
+            PartsWithValues(EPartValue::Number, ReadNumbersWithPrefix(text, progress), progress);
+    }
+    return result;
+}
+
+RPartSearch TCatalogSession::FindByName(const QString &text, const TProgress &progress) const {
+    RPartSearch result;
+    const std::optional<QList<int32_t>> texts = ReadTextsContaining(text, progress);
+    result.Available = texts.has_value();
+    if (texts) {
+        result.Parts = PartsWithValues(EPartValue::Text, *texts, progress);
+    }
+    return result;
+}
+
+int32_t TCatalogSession::PartAssembly(int32_t part) {
+    return ReadPartAssembly(part);
+}
+
+QList<int32_t> TCatalogSession::AssemblyPath(int32_t assembly) {
+    QList<int32_t> path;
+    for (int32_t a = assembly; a != 0 && !path.contains(a); a = ReadAssemblyParent(a)) {
+        path.prepend(a);
+    }
+    return path;
+}
+
+QList<int32_t> TCatalogSession::EntryPath(const QString &entry) {
+    QList<int32_t> path = FavoritePathIds(FavoritePath(entry));
+    std::reverse(path.begin(), path.end());
+    return path;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+// What the catalogue program knows of one run, without widgets: the loaded
+// model, the assemblies visited, the favourites, the part searches and the
+// path of ids down to an assembly. The windows show it and report what the
+// user chose; the tree, list and picture stay theirs.
+
+#include "uCatalog.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <functional>
+
+// The history's buttons, as the visits imply them.
+struct RHistoryButtons {
+    bool History = false; // two visits or more
+    bool Prev = false;    // an entry before the current one
+    bool Next = false;    // an entry after the current one
+};
+
+// What a part search found.
+struct RPartSearch {
+    bool Available = true;   // false: no catalogue open, or the engine cannot search
+    int32_t NumberCount = 0; // number search: the numbers under the prefix, over all models
+    bool TooMany = false;    // more numbers than kMaxNumbers: no parts listed
+    QList<int32_t> Parts;    // per number or text found, in its order; records in file order
+};
+
+class TCatalogSession final {
+public:
+    // Receives the path of a favourites file that could not be written.
+    using TStoreFailed = std::function<void(const QString &file)>;
+
+    TCatalogSession() = default;
+    Q_DISABLE_COPY_MOVE(TCatalogSession)
+
+    // A number search lists nothing when more part numbers than this, over
+    // all models, begin with the text.
+    static constexpr int kMaxNumbers = 30;
+
+    // Loads the model; false when it does not load.
+    bool OpenModel(int32_t model);
+    int32_t Model() const { return model; }
+
+    // ---- the visits ----
+
+    // Adds "id;caption" unless the history holds it; from the second entry
+    // on, the visited entry becomes the current one.
+    void RecordVisit(int32_t id, const QString &caption);
+    // "id;caption" of the assemblies shown, first visit first.
+    const QStringList &History() const { return history; }
+    int HistoryCurrent() const { return current; }
+    RHistoryButtons HistoryButtons() const;
+    // The assembly of the entry, made the current one; 0 (and no change)
+    // for an index outside the history.
+    int32_t StepHistory(int index);
+
+    // ---- the favourites ----
+
+    // Reads the favourites file (none for an empty path); later changes are
+    // stored there, a failed write reported to the sink.
+    void OpenFavorites(const QString &file, TStoreFailed onStoreFailed);
+    // Entries "57.12.3.;caption", newest first.
+    const QStringList &Favorites() const { return favorites; }
+    // Puts the assembly at the top and stores the list; false (and no
+    // change) when the list holds it already.
+    bool AddFavorite(const QList<int32_t> &pathUp, const QString &caption);
+    // Removes the entry when the list holds it; the file is written anyway.
+    void DeleteFavorite(const QString &entry);
+
+    // ---- finding parts ----
+
+    // The parts whose number begins with the text (of any letter case).
+    RPartSearch FindByNumber(const QString &text, const TProgress &progress) const;
+    // The parts whose name holds the text.
+    RPartSearch FindByName(const QString &text, const TProgress &progress) const;
+    // The assembly that lists the part; 0 for none.
+    static int32_t PartAssembly(int32_t part);
+
+    // ---- paths ----
+
+    // The ids from the top level down to the assembly, along the engine's
+    // parent links. The walk stops at an id met before, so a damaged tree
+    // whose parents run in a circle cannot keep it going.
+    static QList<int32_t> AssemblyPath(int32_t assembly);
+    // The ids of a favourite or history entry ("57.12.3.;caption"), from the
+    // top level down. Throws EConvertError for an id that is not a number.
+    static QList<int32_t> EntryPath(const QString &entry);
+
+private:
+    void StoreFavorites() const;
+
+    int32_t model = 0;
+    QStringList history;
+    int current = 0; // index into history; 0 until the second visit
+    QStringList favorites;
+    QString favoritesFile; // empty: the favourites are not kept
+    TStoreFailed storeFailed;
+};
