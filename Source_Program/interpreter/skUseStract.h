@@ -173,6 +173,7 @@ private:
 
     template <class T> T *GetTyped(const QString &name, TKind kind);
     void BuildPages();
+    void MakeForm(const QString &section);
     void BuildMenus();
     void BuildObjects();
     void MakeEntry(RWorkEntry &entry, QWidget *parent);

@@ -216,6 +216,22 @@ TEST_F(DescribedForm, FormActionRunsAfterLoading) {
     EXPECT_EQ(log.actions, QStringList({"start*1+B"}));
 }
 
+TEST_F(DescribedForm, FormActionRunsOnlyForItsOwnDescription) {
+    AddMember(QStringLiteral("one.txt"), QStringLiteral("[One]\ntype=form\naction=start*1\n"));
+    AddMember(QStringLiteral("two.txt"), QStringLiteral("[Two]\ntype=form\n"));
+    AddMember(QStringLiteral("three.txt"), QStringLiteral("[B]\ntype=button\n")); // no form
+    TSkStract &one = Make(QStringLiteral("one.txt"));
+    TActionLog log;
+    log.Attach(one);
+    one.LoadStruct();
+    for (const QString &more : {QStringLiteral("two.txt"), QStringLiteral("three.txt")}) {
+        Stracts.push_back(std::make_unique<TSkStract>(Window.get(), more));
+        log.Attach(*Stracts.back());
+        Stracts.back()->LoadStruct();
+    }
+    EXPECT_EQ(log.actions, QStringList({"start*1"}));
+}
+
 TEST_F(DescribedForm, PlaceIsSavedAndRestored) {
     const QString description = QStringLiteral(R"([Main]
 type=form

@@ -235,6 +235,20 @@ width=420
     EXPECT_FALSE(Window->SkinFrame->UserSizing());
 }
 
+TEST_F(Properties, TitleNamesTheApplicationAndLeavesCaptionsAlone) {
+    AddMember(QStringLiteral("d.txt"),
+              InWindow(QString(), QStringLiteral("caption=Каталог\ntitle=Автозапчасти\n")));
+    const QString name = QCoreApplication::applicationName();
+    Load(QStringLiteral("d.txt"));
+    EXPECT_EQ(Window->windowTitle(), "Каталог");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Автозапчасти");
+    // Qt appends a display name of its own to every caption; none is set.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Автозапчасти");
+    QCoreApplication::setApplicationName(QStringLiteral("another"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "another");
+    QCoreApplication::setApplicationName(name);
+}
+
 TEST_F(Properties, FrameIsFramelessUnlessTheCaptionIsShown) {
     AddMember(QStringLiteral("own.txt"), InWindow(QString()));
     Load(QStringLiteral("own.txt"));
@@ -274,6 +288,27 @@ TEST_F(Properties, BlackPageColourMeansNone) {
               InWindow(QStringLiteral("[B]\ntype=button\n"), QStringLiteral("color=0\n")));
     Load(QStringLiteral("d.txt"));
     EXPECT_FALSE(Window->Page(0)->autoFillBackground());
+}
+
+TEST_F(Properties, PageAndPanelColoursArePainted) {
+    AddMember(QStringLiteral("d.txt"),
+              InWindow(QStringLiteral("[P]\ntype=parent_panel\nleft=100\ntop=100\nwidth=50\n"
+                                      "height=50\ncolor=#ffffff\n[Plain]\ntype=panel\n"
+                                      "left=200\ntop=100\nwidth=50\nheight=50\n"),
+                       QStringLiteral("color=#ff0000\n")));
+    Load(QStringLiteral("d.txt"));
+    const QImage painted = Window->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(painted.pixelColor(125, 125), QColor(Qt::white));
+    EXPECT_EQ(painted.pixelColor(225, 125), QColor(Qt::red)); // a panel without "color"
+}
+
+TEST_F(Properties, AnchorsSurviveAKeyThatDoesNotConvert) {
+    AddMember(QStringLiteral("d.txt"),
+              InWindow(QStringLiteral("[Bad]\ntype=button\nleft=5\nwidth=wide\n")));
+    TSkStract &stract = Make(QStringLiteral("d.txt"));
+    EXPECT_THROW(stract.LoadStruct(), EConvertError);
+    EXPECT_EQ(GetAnchors(stract.GetButton("Bad")), DefaultAnchors);
 }
 
 struct RBadValue {
