@@ -291,6 +291,27 @@ TEST_F(Loading, SplashBarAdvancesOncePerObject) {
     EXPECT_EQ(stract.Splash().Window()->size(), QSize(320, 240));
 }
 
+TEST(Splash, BarStaysInRangeForAnyStep) {
+    const struct {
+        const char *step;
+        QList<int> values; // after each of three steps
+    } cases[] = {
+        {"60", {60, 60, 60}},
+        {"2147483647", {100, 100, 100}},
+        {"-2147483648", {0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        TSkSplash splash;
+        splash.Show(QStringLiteral("missing.bmp*") + QLatin1String(c.step));
+        QList<int> values;
+        for (int i = 0; i < 3; ++i) {
+            splash.Step();
+            values.append(splash.Bar()->value());
+        }
+        EXPECT_EQ(values, c.values) << c.step;
+    }
+}
+
 TEST_F(Loading, DestroyingTheInterpreterDestroysItsObjects) {
     AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
 type=form
