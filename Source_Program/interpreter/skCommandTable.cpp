@@ -151,12 +151,11 @@ void HelpId(const RCommandCall &call) {
 }
 
 void Help(const RCommandCall &call) {
-    TSkStract &stract = call.stract;
     if (!call.p1.isEmpty()) {
-        stract.HelpFile = call.p1;
+        SetApplicationHelpFile(call.p1);
     }
-    const QString topic = call.p2.isEmpty() ? stract.HelpId : call.p2;
-    ShowHelp(stract.Window(), stract.HelpFile, topic);
+    const QString topic = call.p2.isEmpty() ? call.stract.HelpId : call.p2;
+    ShowHelp(call.stract.Window(), ApplicationHelpFile(), topic);
 }
 
 void Test(const RCommandCall &call) {

@@ -61,7 +61,6 @@ public:
     bool SplashCloseAuto = true; // "splash_close_auto"
     bool ActionResize = false;   // "action_resize": every resize runs "resize_form*w*h"
     QString HelpId;              // the current help topic
-    QString HelpFile;            // the help page "help" shows; a resource name
     bool ShowErrors = true;      // ShowError shows its box only while set
     QString FavoriteMenus;       // ";"-joined names of the menus showing favourites
     // "caption=value" entries, newest first; absent until the first favourite

@@ -564,6 +564,21 @@ TEST_F(Actions, HelpShowsTheTopicOfTheShippedPage) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
 
+TEST_F(Actions, HelpFileBelongsToTheApplication) {
+    AddMember(QStringLiteral("guide.htm"), QStringLiteral("<p><a name=\"find\">Поиск</a></p>"));
+    AddMember(QStringLiteral("one.txt"), QStringLiteral("[One]\ntype=form\n"));
+    AddMember(QStringLiteral("two.txt"), QStringLiteral("[Two]\ntype=form\nhelp_id=find\n"));
+    TSkStract &one = Make(QStringLiteral("one.txt"));
+    one.LoadStruct();
+    TSkStract &two = LoadMore(QStringLiteral("two.txt"));
+    one.RunAction(QStringLiteral("help*guide.htm"));
+    auto *viewer = Window->findChild<TSkHelpViewer *>();
+    ASSERT_NE(viewer, nullptr);
+    two.RunAction(QStringLiteral("help")); // the other page names no file
+    EXPECT_EQ(viewer->Page(), "guide.htm");
+    EXPECT_TRUE(viewer->toPlainText().contains("Поиск"));
+}
+
 // ---- a described window driven like a user ----
 
 class DrivenWindow : public DescribedWindowTest {
