@@ -35,15 +35,27 @@ TSkForm::~TSkForm() {
     }
 }
 
+namespace {
+
+const char *const kDragProperty = "dragsWindow";
+
+} // namespace
+
 int TSkForm::AddPage() {
     if (pageBook == nullptr) {
         pageBook = new QStackedWidget(this);
         pageBook->setObjectName(QStringLiteral("PageBook"));
+        if (Moving) {
+            AttachDrag(pageBook);
+        }
     }
     const int index = pageBook->count();
     auto *page = new QWidget(pageBook);
     page->setObjectName(index == 0 ? QStringLiteral("Default") : u'p' + QString::number(index));
     page->setAttribute(Qt::WA_StyledBackground);
+    if (DragsWindow(pageBook)) {
+        AttachDrag(page); // a page is the page book's surface
+    }
     pageBook->addWidget(page);
     pageBook->setCurrentIndex(index);
     LayoutPages();
@@ -135,8 +147,20 @@ void TSkForm::mousePressEvent(QMouseEvent *event) {
         SkinFrame->StartEdgeResize(event->position().toPoint())) {
         return;
     }
-    StartDrag(event->button(), event->globalPosition().toPoint());
+    // A press reaches the window when no control took it; only the surfaces
+    // that drag the window start a drag.
+    if (DragsWindow(childAt(event->position().toPoint()))) {
+        StartDrag(event->button(), event->globalPosition().toPoint());
+    }
     QDialog::mousePressEvent(event);
+}
+
+void TSkForm::AttachDrag(QWidget *surface) {
+    surface->setProperty(kDragProperty, true);
+}
+
+bool TSkForm::DragsWindow(const QWidget *pressed) const {
+    return pressed == nullptr || pressed->property(kDragProperty).toBool();
 }
 
 void TSkForm::StartDrag(Qt::MouseButton button, const QPoint &globalPos) {

@@ -72,6 +72,11 @@ public:
     // Starts dragging the window when it is not maximized, Moving is set and
     // the left button is pressed.
     void StartDrag(Qt::MouseButton button, const QPoint &globalPos);
+    // Presses on the surface (that it leaves to its parents) drag the window
+    // from now on, while Moving is set. Presses on any other control never
+    // do; the window itself, and its page book when Moving was set as the
+    // book was made, always are such surfaces.
+    void AttachDrag(QWidget *surface);
     // Ends the program: every event loop returns, so the windows are
     // destroyed in order ("form_close" without a modal result).
     virtual void EndProgram();
@@ -93,6 +98,7 @@ protected:
 private:
     void LayoutPages();
     void CentreOnScreen();
+    bool DragsWindow(const QWidget *pressed) const;
 
     QStackedWidget *pageBook = nullptr;
     bool placed = false;                  // given a place by the program; not centred at show

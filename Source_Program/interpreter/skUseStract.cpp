@@ -321,6 +321,9 @@ QWidget *TSkStract::MakeObject(QWidget *parent, const QString &name, const QStri
     QWidget *control = made->create(parent, name);
     control->setObjectName(name);
     control->show(); // shown with its parent, unless its keys hide it
+    if (made->dragsWindow) {
+        window->AttachDrag(control);
+    }
     if (made->wire != nullptr && !made->wireAfterKeys) {
         made->wire(control, *this);
     }
