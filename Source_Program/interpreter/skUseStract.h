@@ -10,6 +10,7 @@
 // after the first one's LoadStruct, since the file name travels through the
 // window.
 
+#include "skFavorites.h"
 #include "skGlobal.h"
 #include "skObjectLists.h"
 #include "skSkin.h"
@@ -63,9 +64,8 @@ public:
     QString HelpId;              // the current help topic
     bool ShowErrors = true;      // ShowError shows its box only while set
     QString FavoriteMenus;       // ";"-joined names of the menus showing favourites
-    // "caption=value" entries, newest first; absent until the first favourite
-    // (skFavorites).
-    std::optional<QStringList> Favorites;
+    // The favourites, newest first; absent until the first one (skFavorites).
+    std::optional<QList<RFavorite>> Favorites;
     // Set once the stored favourites were read; only then may closing write
     // them back (a load that stopped early must not overwrite the store).
     bool FavoritesRead = false;
