@@ -142,8 +142,11 @@ void Label(const RCommandCall &call) {
 
 // ---- other commands ----
 
+// The file's own folder is the working folder, as a program on the catalogue's
+// disc expects.
 void Run(const RCommandCall &call) {
-    ShellOpen(ExpandExePath(call.p1), call.p2, QStringLiteral("open"));
+    const QString file = ExpandExePath(call.p1);
+    ShellOpen(file, call.p2, QStringLiteral("open"), ExtractFilePath(file));
 }
 
 void HelpId(const RCommandCall &call) {
