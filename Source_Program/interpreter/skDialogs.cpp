@@ -70,13 +70,20 @@ QString ChooseFile(const QString &filter) {
     return chosen.isEmpty() ? QString() : FromNativePath(chosen);
 }
 
+// Qt's override cursors nest; the busy cursor is one setting, so it takes at
+// most one level of them, which the first false call gives back.
 void SetBusyCursor(bool busy) {
+    static bool shown = false;
     if (busy) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!shown) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            shown = true;
+        }
         return;
     }
     QCoreApplication::processEvents();
-    if (QGuiApplication::overrideCursor() != nullptr) {
+    if (shown) {
         QGuiApplication::restoreOverrideCursor();
+        shown = false;
     }
 }

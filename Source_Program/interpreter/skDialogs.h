@@ -19,6 +19,6 @@ void ShowMessageWindow(const QString &text, const QFont *font = nullptr,
 // cancelled.
 QString ChooseFile(const QString &filter);
 
-// True: the hourglass over the whole application. False: pending events run,
-// then the cursor of the last true call is taken back.
+// True: the hourglass over the whole application, however often it is asked
+// for. False: pending events run, then the default cursor is back.
 void SetBusyCursor(bool busy);

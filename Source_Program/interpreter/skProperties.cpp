@@ -74,7 +74,7 @@ void KeyEnabled(const RKeyTarget &target, const QString &value) {
 }
 
 void KeyCursor(const RKeyTarget &target, const QString &value) {
-    KeyObject<QWidget>(target)->setCursor(CursorFromText(value));
+    ApplyCursorText(KeyObject<QWidget>(target), value);
 }
 
 void KeyVisible(const RKeyTarget &target, const QString &value) {

@@ -83,17 +83,25 @@ TEST(ListHint, CutItemShowsItsWholeTextOverItsRow) {
     EXPECT_TRUE(QToolTip::text().isEmpty());
 }
 
-TEST(BusyCursor, NestsAndIsTakenBackAsOftenAsSet) {
+TEST(BusyCursor, OneFalseBringsTheDefaultBackHoweverOftenItWasSet) {
     SetBusyCursor(true);
     SetBusyCursor(true);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     SetBusyCursor(false);
-    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
-    SetBusyCursor(false);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     SetBusyCursor(false); // one more does no harm
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(BusyCursor, LeavesOtherOverrideCursorsAlone) {
+    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    SetBusyCursor(true);
+    SetBusyCursor(false);
+    SetBusyCursor(false);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace

@@ -93,6 +93,9 @@ anchor=* * * *
     Window->SetFormSize(600, 500);
     stract.FollowResize(600, 500);
     EXPECT_EQ(box->geometry(), QRect(250, 225, 100, 50));
+    Window->SetFormSize(60, 30); // smaller than the panel: cut on both sides
+    stract.FollowResize(60, 30);
+    EXPECT_EQ(box->geometry(), QRect(-20, -10, 100, 50));
 }
 
 TEST_F(Properties, ValuesAsTheKeysRead) {
@@ -109,6 +112,16 @@ cursor=crHandPoint
 [Zoom]
 type=button
 cursor=141
+[Hands]
+type=panel
+cursor=crHandPoint
+[Own]
+type=button
+master=Hands
+cursor=crDefault
+[Plain]
+type=button
+cursor=0
 [Docked]
 type=panel
 height=40
@@ -123,6 +136,9 @@ width=50%
     EXPECT_FALSE(stract.GetButton("Off")->isEnabled());
     EXPECT_EQ(stract.GetButton("Hand")->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(stract.GetButton("Zoom")->cursor().shape(), Qt::BitmapCursor);
+    // "crDefault" leaves the control the cursor it has of its own.
+    EXPECT_EQ(stract.GetButton("Own")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(stract.GetButton("Plain")->testAttribute(Qt::WA_SetCursor));
     EXPECT_EQ(stract.GetPanel("Docked")->geometry(), QRect(0, 0, 400, 40));
     EXPECT_EQ(stract.GetPanel("Half")->width(), 200);
     EXPECT_EQ(stract.GetPanel("Half")->PercentWidth, 50);
