@@ -14,7 +14,25 @@
 #include <QStackedWidget>
 #include <QWhatsThis>
 
+namespace {
+
+const char *const kDragProperty = "dragsWindow";
+
+QPointer<TSkForm> &MainWindowStore() {
+    static QPointer<TSkForm> window;
+    return window;
+}
+
+} // namespace
+
+TSkForm *TSkForm::MainWindow() {
+    return MainWindowStore();
+}
+
 TSkForm::TSkForm(QWidget *owner) : QDialog(owner) {
+    if (owner == nullptr && MainWindowStore() == nullptr) {
+        MainWindowStore() = this;
+    }
     SystemMenu = new QMenu(this);
     SystemMenu->addAction(QStringLiteral("Свернуть"), this, [this] { SkinFrame->Minimize(); });
     SystemMenu->addAction(QStringLiteral("Развернуть"), this, [this] { SkinFrame->Maximize(); });
@@ -34,12 +52,6 @@ TSkForm::~TSkForm() {
         delete left.takeLast();
     }
 }
-
-namespace {
-
-const char *const kDragProperty = "dragsWindow";
-
-} // namespace
 
 int TSkForm::AddPage() {
     if (pageBook == nullptr) {

@@ -47,6 +47,10 @@ public:
     QColor PageColor;                  // invalid: none
     QString HelpAction;                // the action of the caption's help button
 
+    // The program's main window: the first described window made without an
+    // owner, while it lives; none before.
+    static TSkForm *MainWindow();
+
     // The page book, absent until the first description is loaded.
     QStackedWidget *PageBook() const { return pageBook; }
     // Adds a page for a description: the first is "Default", later ones "p1",

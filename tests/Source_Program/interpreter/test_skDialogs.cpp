@@ -62,6 +62,36 @@ align=client
     EXPECT_TRUE(Messages.isEmpty());
 }
 
+TEST_F(MessageWindow, TheDescribedWindowBelongsToTheMainWindow) {
+    AddMember(QStringLiteral("struct_message.txt"),
+              QStringLiteral("[Message]\ntype=form\n[label_messge]\ntype=label\n"));
+    AddMember(QStringLiteral("main.txt"), QStringLiteral("[Main]\ntype=form\n"));
+    Load(QStringLiteral("main.txt")); // the first window: the main one
+    Window->show();
+    TfrmFORM other(nullptr);
+    other.show();
+    other.activateWindow();
+    QWidget *owner = nullptr;
+    ShownText([] { ShowMessageWindow(QStringLiteral("text")); },
+              [&owner](QWidget *modal) {
+                  owner = modal->parentWidget();
+                  return QString();
+              });
+    EXPECT_EQ(owner, Window.get());
+}
+
+TEST_F(MessageWindow, ADescriptionThatDoesNotConvertLeavesTheMessageBox) {
+    AddMember(QStringLiteral("struct_message.txt"),
+              QStringLiteral("[Message]\ntype=form\nwidth=wide\n"));
+    WriteArchive();
+    const QString text = ShownText([] { ShowMessageWindow(QStringLiteral("Первая#13#10Вторая")); },
+                                   [](QWidget *modal) {
+                                       auto *box = qobject_cast<QMessageBox *>(modal);
+                                       return box != nullptr ? box->text() : QString();
+                                   });
+    EXPECT_EQ(text, "Первая\nВторая");
+}
+
 TEST(ListHint, CutItemShowsItsWholeTextOverItsRow) {
     InstallListHint();
     InstallListHint(); // once is enough; a second call adds nothing
