@@ -17,8 +17,7 @@ int CentredStart(int parentExtent, int extent) {
 
 } // namespace
 
-TSkPanelBase::TSkPanelBase(QWidget *parent) : QFrame(parent) {
-    setFrameShape(QFrame::NoFrame);
+TSkPanelBase::TSkPanelBase(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
 }
 
@@ -101,6 +100,6 @@ void TSkPanelBase::ToggleVisible() {
 }
 
 void TSkPanelBase::mouseDoubleClickEvent(QMouseEvent *event) {
-    QFrame::mouseDoubleClickEvent(event);
+    QWidget::mouseDoubleClickEvent(event);
     emit DoubleClicked();
 }

@@ -209,7 +209,10 @@ bool TSkForm::event(QEvent *event) {
 // the widget that receives it. A press a widget ignores travels on to its
 // parent as the same event; that second sight is skipped.
 bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
-    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != this) {
+    // Every event of the application passes here: the type is asked first,
+    // since finding a widget's window walks all its parents.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!key || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != this) {
         return QDialog::eventFilter(watched, event);
     }
     auto *widget = static_cast<QWidget *>(watched);

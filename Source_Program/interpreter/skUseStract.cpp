@@ -320,6 +320,9 @@ QWidget *TSkStract::MakeObject(QWidget *parent, const QString &name, const QStri
     }
     QWidget *control = made->create(parent, name);
     control->setObjectName(name);
+    // Safe areas exist only on touch devices; asking for them walks every
+    // parent to the window, which made loading deep descriptions quadratic.
+    control->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
     control->show(); // shown with its parent, unless its keys hide it
     if (made->dragsWindow) {
         window->AttachDrag(control);
