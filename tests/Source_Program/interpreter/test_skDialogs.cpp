@@ -33,14 +33,18 @@ QString ShownText(const std::function<void()> &show,
     return text;
 }
 
+// The text of the message box that a two-line message shows, if one does.
+QString TwoLinesInABox() {
+    return ShownText([] { ShowMessageWindow(QStringLiteral("Первая#13#10Вторая")); },
+                     [](QWidget *modal) {
+                         auto *box = qobject_cast<QMessageBox *>(modal);
+                         return box != nullptr ? box->text() : QString();
+                     });
+}
+
 TEST_F(MessageWindow, WithoutItsDescriptionAMessageBoxShowsTheLines) {
     WriteArchive();
-    const QString text = ShownText([] { ShowMessageWindow(QStringLiteral("Первая#13#10Вторая")); },
-                                   [](QWidget *modal) {
-                                       auto *box = qobject_cast<QMessageBox *>(modal);
-                                       return box != nullptr ? box->text() : QString();
-                                   });
-    EXPECT_EQ(text, "Первая\nВторая");
+    EXPECT_EQ(TwoLinesInABox(), "Первая\nВторая");
 }
 
 TEST_F(MessageWindow, TheDescribedWindowShowsItInItsLabel) {
@@ -84,12 +88,7 @@ TEST_F(MessageWindow, ADescriptionThatDoesNotConvertLeavesTheMessageBox) {
     AddMember(QStringLiteral("struct_message.txt"),
               QStringLiteral("[Message]\ntype=form\nwidth=wide\n"));
     WriteArchive();
-    const QString text = ShownText([] { ShowMessageWindow(QStringLiteral("Первая#13#10Вторая")); },
-                                   [](QWidget *modal) {
-                                       auto *box = qobject_cast<QMessageBox *>(modal);
-                                       return box != nullptr ? box->text() : QString();
-                                   });
-    EXPECT_EQ(text, "Первая\nВторая");
+    EXPECT_EQ(TwoLinesInABox(), "Первая\nВторая");
 }
 
 TEST(ListHint, CutItemShowsItsWholeTextOverItsRow) {
