@@ -1,6 +1,7 @@
 // Loading a described window of 500 objects: 50 panels (some docked, some
 // sized in percent), each holding buttons, speed buttons, labels, edit
-// boxes, check boxes and spin edits with captions, hints, fonts and anchors.
+// boxes, check boxes and spin edits with captions, hints, fonts and anchors;
+// and descriptions of 10,000 objects, nested and flat, against their goal.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "cp1251codec.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +79,36 @@ QString DockedDescription() {
     return text;
 }
 
+constexpr int kLargeObjects = 10000;
+constexpr double kLargeGoalMs = 500; // a description of this size loads within it
+
+// Panels each inside the one before: the deepest nesting a description has.
+QString NestedDescription() {
+    QString text =
+        Section(QStringLiteral("Main"), QStringLiteral("type=form\nwidth=1000\nheight=700"));
+    for (int i = 0; i < kLargeObjects; ++i) {
+        const QString master = i == 0 ? QString() : QStringLiteral("master=N%1\n").arg(i - 1);
+        text += Section(QStringLiteral("N%1").arg(i),
+                        QStringLiteral("type=panel\n") + master +
+                            QStringLiteral("left=1\ntop=1\nwidth=500\nheight=300"));
+    }
+    return text;
+}
+
+// Objects side by side on the page, every one naming the page as master.
+QString FlatDescription() {
+    QString text =
+        Section(QStringLiteral("Main"), QStringLiteral("type=form\nwidth=1000\nheight=700"));
+    for (int i = 0; i < kLargeObjects; ++i) {
+        text += Section(QStringLiteral("F%1").arg(i),
+                        QStringLiteral("type=%1\nmaster=Main\nleft=%2\ntop=%3\nwidth=20\nheight=20")
+                            .arg(i % 2 == 0 ? QStringLiteral("panel") : QStringLiteral("label"))
+                            .arg(i % 40 * 25)
+                            .arg(i / 40 % 28 * 25));
+    }
+    return text;
+}
+
 void Load(benchmark::State &state, const QString &description) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("interface.dat"));
@@ -86,11 +119,15 @@ void Load(benchmark::State &state, const QString &description) {
     }
     int objects = 0;
     for (auto _ : state) {
-        TfrmFORM form(nullptr);
-        TSkStract stract(&form, QStringLiteral("struct_bench.txt"));
-        stract.LoadStruct();
-        stract.Activate();
-        objects = stract.Objects().Count();
+        auto form = std::make_unique<TfrmFORM>(nullptr);
+        auto stract = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_bench.txt"));
+        stract->LoadStruct();
+        stract->Activate();
+        objects = stract->Objects().Count();
+        state.PauseTiming(); // loading is measured, not the window's end
+        stract.reset();
+        form.reset();
+        state.ResumeTiming();
     }
     state.counters["objects"] = objects;
     CloseArchive();
@@ -104,8 +141,24 @@ void LoadDockedDescription(benchmark::State &state) {
     Load(state, DockedDescription());
 }
 
+// The figure beside its goal: "goal_ms" is the time one load may take.
+void LoadLarge(benchmark::State &state, const QString &description) {
+    Load(state, description);
+    state.counters["goal_ms"] = kLargeGoalMs;
+}
+
+void LoadNestedPanels(benchmark::State &state) {
+    LoadLarge(state, NestedDescription());
+}
+
+void LoadFlatObjects(benchmark::State &state) {
+    LoadLarge(state, FlatDescription());
+}
+
 BENCHMARK(LoadDescribedWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadDockedDescription)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadNestedPanels)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LoadFlatObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

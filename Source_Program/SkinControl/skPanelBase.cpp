@@ -10,15 +10,14 @@
 namespace {
 
 // Where a panel of the given extent starts when centred in the parent's extent;
-// a larger panel starts at 0 so that its far part can be scrolled to.
+// a larger panel is cut on both sides alike.
 int CentredStart(int parentExtent, int extent) {
-    return std::max(0, (parentExtent - extent) / 2);
+    return (parentExtent - extent) / 2;
 }
 
 } // namespace
 
-TSkPanelBase::TSkPanelBase(QWidget *parent) : QFrame(parent) {
-    setFrameShape(QFrame::NoFrame);
+TSkPanelBase::TSkPanelBase(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
 }
 
@@ -101,6 +100,6 @@ void TSkPanelBase::ToggleVisible() {
 }
 
 void TSkPanelBase::mouseDoubleClickEvent(QMouseEvent *event) {
-    QFrame::mouseDoubleClickEvent(event);
+    QWidget::mouseDoubleClickEvent(event);
     emit DoubleClicked();
 }

@@ -6,9 +6,12 @@
 
 #include "skControl.h"
 
-#include <QFrame>
+#include <QWidget>
 
-class TSkPanelBase : public QFrame, public TSkControl {
+// A plain widget rather than a frame (panels have no frame): a frame asks for
+// its style at every change, walking all its parents each time, which made
+// deep descriptions load in quadratic time.
+class TSkPanelBase : public QWidget, public TSkControl {
     Q_OBJECT
 public:
     Q_DISABLE_COPY_MOVE(TSkPanelBase)
@@ -32,7 +35,7 @@ public:
     void SetCenterV(bool value);
     // Left = (parent width - width) / 2 when CenterH, top likewise when CenterV;
     // the parent's full size counts, not its client size. A panel larger than
-    // its parent on an axis goes to 0 there, so that none of it is cut off.
+    // its parent on an axis is cut on both sides alike.
     void CenterInParent();
 
     void ToggleVisible();

@@ -6,6 +6,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -62,24 +63,26 @@ bool TSkTreeBase::SameLatinText(const QString &a, const QString &b) {
 
 void TSkTreeBase::FillNodes(const QStringList &lines) {
     const TUpdateLock lock(this);
-    QTreeWidgetItem *previous = nullptr;
-    int previousLevel = 0;
+    // The nodes a new line may be placed under, each with its indentation,
+    // from the top level down to the line before. A line goes under the last
+    // of them indented less than itself, so lines indented alike are
+    // siblings, even below a line indented more than one level deeper than
+    // its parent.
+    struct ROpenNode {
+        int level;
+        QTreeWidgetItem *node;
+    };
+    std::vector<ROpenNode> open;
     for (const QString &line : lines) {
         const RTreeLine parsed = ParseTreeLine(line);
-        QTreeWidgetItem *parent = nullptr;
-        int level = 0;
-        if (previous != nullptr) {
-            // A line more than one level below the line before it counts as
-            // one level below.
-            level = std::min({parsed.Level, previousLevel + 1, kMaxLevel});
-            parent = previous;
-            for (int up = previousLevel + 1 - level; up > 0; --up) {
-                parent = parent->parent();
-            }
+        const int level = open.empty() ? 0 : parsed.Level; // the first line is at the top
+        while (!open.empty() && (open.back().level >= level || open.size() > kMaxLevel)) {
+            open.pop_back();
         }
-        previous = AppendNode(parent, parsed.Caption);
-        previousLevel = level;
-        SetLineData(previous, parsed.Rest);
+        QTreeWidgetItem *node =
+            AppendNode(open.empty() ? nullptr : open.back().node, parsed.Caption);
+        open.push_back({level, node});
+        SetLineData(node, parsed.Rest);
     }
 }
 

@@ -17,6 +17,19 @@ std::optional<int> AnchorField(const QString &field) {
     return StrToInt(field);
 }
 
+// The largest coordinate and extent a placement keeps: Qt's largest widget
+// size. Anchor values are computed in 64 bits and brought into this range, so
+// that no extreme value overflows on the way to the control.
+constexpr qint64 kMaxExtent = 16777215;
+
+qint64 ClampCoordinate(qint64 value) {
+    return std::clamp(value, -kMaxExtent, kMaxExtent);
+}
+
+qint64 ClampExtent(qint64 value) {
+    return std::clamp<qint64>(value, 0, kMaxExtent);
+}
+
 } // namespace
 
 void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
@@ -38,12 +51,14 @@ void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
     // Read after centring: a free axis keeps the place the centring gave.
     const QRect current = control.Bounds();
     const QSize parent = control.ParentClientSize();
-    const int w = current.width();
-    const int h = current.height();
-    int x1 = left ? *left : right ? parent.width() - *right - w : 0;
-    int y1 = top ? *top : bottom ? parent.height() - *bottom - h : 0;
-    int x2 = right ? parent.width() - *right : left ? *left + w : 0;
-    int y2 = bottom ? parent.height() - *bottom : top ? *top + h : 0;
+    const qint64 w = current.width();
+    const qint64 h = current.height();
+    const qint64 parentW = parent.width();
+    const qint64 parentH = parent.height();
+    qint64 x1 = left ? *left : right ? parentW - *right - w : 0;
+    qint64 y1 = top ? *top : bottom ? parentH - *bottom - h : 0;
+    qint64 x2 = right ? parentW - *right : left ? *left + w : 0;
+    qint64 y2 = bottom ? parentH - *bottom : top ? *top + h : 0;
     if (freeH) {
         x1 = current.left();
         x2 = current.left() + w;
@@ -60,7 +75,8 @@ void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
     anchors |= bottom ? akBottom : TAnchors();
     if (anchors)
         control.AddAnchors(anchors);
-    control.SetBounds(QRect(x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)));
+    control.SetBounds(QRect(int(ClampCoordinate(x1)), int(ClampCoordinate(y1)),
+                            int(ClampExtent(x2 - x1)), int(ClampExtent(y2 - y1))));
 }
 
 TAlign ParseAlign(const QString &text) {

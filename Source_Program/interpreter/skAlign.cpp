@@ -34,6 +34,7 @@ public:
     const TAlignEntry *Find(const QObject *child) const;
 
     void Measure(TAlignEntry &entry) const;
+    void SetEntryAlign(TAlignEntry &entry, TAlign align);
     void Realign();
 
 protected:
@@ -45,10 +46,18 @@ private:
     void PlaceDocked(TAlign side, QRect &room);
     void PlaceFree(const TAlignEntry &entry) const;
 
+    void Forget(const QObject *child);
+
     // Keyed by child; the parent's list of children gives the order.
     std::unordered_map<const QObject *, TAlignEntry> entries;
+    int docked = 0;     // entries docked to a side
     int placing = 0;    // >0 while this manager moves its children
     bool again = false; // a realign was asked for while one was running
+    // The container's client size when the free children were last placed.
+    // Placing them again at that size changes nothing (an entry measured
+    // since was measured at it), so a realign skips them then: loading many
+    // siblings stays linear.
+    QSize freePlacedAt;
 };
 
 bool IsDocked(TAlign align) {
@@ -98,6 +107,18 @@ void TAlignManager::Measure(TAlignEntry &entry) const {
     entry.bounds = entry.control->geometry();
 }
 
+void TAlignManager::SetEntryAlign(TAlignEntry &entry, TAlign align) {
+    docked += int(IsDocked(align)) - int(IsDocked(entry.align));
+    entry.align = align;
+}
+
+void TAlignManager::Forget(const QObject *child) {
+    if (const TAlignEntry *entry = Find(child)) {
+        docked -= int(IsDocked(entry->align));
+        entries.erase(child);
+    }
+}
+
 void TAlignManager::Realign() {
     if (placing > 0) {
         again = true;
@@ -107,10 +128,16 @@ void TAlignManager::Realign() {
     do {
         again = false;
         QRect room = Container()->contentsRect();
-        for (TAlign side :
-             {TAlign::Top, TAlign::Bottom, TAlign::Left, TAlign::Right, TAlign::Client}) {
-            PlaceDocked(side, room);
+        if (docked > 0) {
+            for (TAlign side :
+                 {TAlign::Top, TAlign::Bottom, TAlign::Left, TAlign::Right, TAlign::Client}) {
+                PlaceDocked(side, room);
+            }
         }
+        if (Container()->contentsRect().size() == freePlacedAt) {
+            continue;
+        }
+        freePlacedAt = Container()->contentsRect().size();
         for (const QObject *child : Container()->children()) {
             const TAlignEntry *entry = Find(child);
             if (entry != nullptr && entry->align == TAlign::None) {
@@ -204,7 +231,7 @@ bool TAlignManager::eventFilter(QObject *watched, QEvent *event) {
         if (event->type() == QEvent::Resize) {
             Realign();
         } else if (event->type() == QEvent::ChildRemoved) {
-            entries.erase(static_cast<QChildEvent *>(event)->child());
+            Forget(static_cast<QChildEvent *>(event)->child());
         }
         return false;
     }
@@ -246,7 +273,7 @@ void SetAlign(QWidget *control, TAlign align) {
         return;
     }
     TAlignEntry &entry = manager->Entry(control);
-    entry.align = align;
+    manager->SetEntryAlign(entry, align);
     manager->Measure(entry);
     manager->Realign();
 }

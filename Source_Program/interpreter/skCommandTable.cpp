@@ -142,8 +142,11 @@ void Label(const RCommandCall &call) {
 
 // ---- other commands ----
 
+// The file's own folder is the working folder, as a program on the catalogue's
+// disc expects.
 void Run(const RCommandCall &call) {
-    ShellOpen(ExpandExePath(call.p1), call.p2, QStringLiteral("open"));
+    const QString file = ExpandExePath(call.p1);
+    ShellOpen(file, call.p2, QStringLiteral("open"), ExtractFilePath(file));
 }
 
 void HelpId(const RCommandCall &call) {
@@ -151,12 +154,11 @@ void HelpId(const RCommandCall &call) {
 }
 
 void Help(const RCommandCall &call) {
-    TSkStract &stract = call.stract;
     if (!call.p1.isEmpty()) {
-        stract.HelpFile = call.p1;
+        SetApplicationHelpFile(call.p1);
     }
-    const QString topic = call.p2.isEmpty() ? stract.HelpId : call.p2;
-    ShowHelp(stract.Window(), stract.HelpFile, topic);
+    const QString topic = call.p2.isEmpty() ? call.stract.HelpId : call.p2;
+    ShowHelp(call.stract.Window(), ApplicationHelpFile(), topic);
 }
 
 void Test(const RCommandCall &call) {

@@ -28,11 +28,16 @@ QString QtFilter(const QString &filter) {
     return pairs.join(QStringLiteral(";;"));
 }
 
-void ShowDescribedMessage(const QString &text) {
-    TfrmFORM form(QApplication::activeWindow());
+// False when the description does not convert: nothing was shown then.
+bool ShowDescribedMessage(const QString &text) {
+    TfrmFORM form(TSkForm::MainWindow());
     TSkStract stract(&form, kMessageDescription);
-    stract.LoadStruct();
-    stract.Activate();
+    try {
+        stract.LoadStruct();
+        stract.Activate();
+    } catch (const EConvertError &) {
+        return false;
+    }
     {
         const TQuietErrors quiet(stract);
         if (TSkLabel *label = stract.GetLabel(QStringLiteral("label_messge"))) {
@@ -40,14 +45,14 @@ void ShowDescribedMessage(const QString &text) {
         }
     }
     form.exec();
+    return true;
 }
 
 } // namespace
 
 void ShowMessageWindow(const QString &text, const QFont *font, const QColor &fontColor) {
     const QString shown = QString(text).replace(QStringLiteral("#13#10"), QStringLiteral("\n"));
-    if (ResourceExists(kMessageDescription)) {
-        ShowDescribedMessage(shown);
+    if (ResourceExists(kMessageDescription) && ShowDescribedMessage(shown)) {
         return;
     }
     QMessageBox box(QApplication::activeWindow());
@@ -70,13 +75,20 @@ QString ChooseFile(const QString &filter) {
     return chosen.isEmpty() ? QString() : FromNativePath(chosen);
 }
 
+// Qt's override cursors nest; the busy cursor is one setting, so it takes at
+// most one level of them, which the first false call gives back.
 void SetBusyCursor(bool busy) {
+    static bool shown = false;
     if (busy) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!shown) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            shown = true;
+        }
         return;
     }
     QCoreApplication::processEvents();
-    if (QGuiApplication::overrideCursor() != nullptr) {
+    if (shown) {
         QGuiApplication::restoreOverrideCursor();
+        shown = false;
     }
 }

@@ -9,8 +9,9 @@
 
 // Shows a message in the program's own style. Every "#13#10" in the text
 // becomes a line break. With "struct_message.txt" in the archive the message
-// goes to the label "label_messge" of that described window, shown modally;
-// otherwise to a message box (in the given font, when one is given).
+// goes to the label "label_messge" of that described window, owned by the
+// main window (TSkForm::MainWindow) and shown modally; without it, or when it
+// does not convert, to a message box (in the given font, when one is given).
 void ShowMessageWindow(const QString &text, const QFont *font = nullptr,
                        const QColor &fontColor = QColor());
 
@@ -19,6 +20,6 @@ void ShowMessageWindow(const QString &text, const QFont *font = nullptr,
 // cancelled.
 QString ChooseFile(const QString &filter);
 
-// True: the hourglass over the whole application. False: pending events run,
-// then the cursor of the last true call is taken back.
+// True: the hourglass over the whole application, however often it is asked
+// for. False: pending events run, then the default cursor is back.
 void SetBusyCursor(bool busy);

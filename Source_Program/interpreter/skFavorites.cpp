@@ -18,20 +18,20 @@ bool SameText(const QString &a, const QString &b) {
     return Cp1251Lower(a) == Cp1251Lower(b);
 }
 
-// An entry's caption is the text before its first "=", its value the text
-// after it; an entry without "=" is all caption.
-QString CaptionOf(const QString &entry) {
-    return TextBefore(entry, QStringLiteral("="));
+// A stored entry "caption=value" is cut at its last "=": a caption is the
+// text a node shows, which may hold "=". An entry without "=" is all caption.
+RFavorite FromStored(const QString &entry) {
+    const qsizetype at = entry.lastIndexOf(u'=');
+    return at < 0 ? RFavorite{entry, QString()} : RFavorite{entry.left(at), entry.mid(at + 1)};
 }
 
-QString ValueOf(const QString &entry) {
-    const qsizetype at = entry.indexOf(u'=');
-    return at < 0 ? QString() : entry.mid(at + 1);
+QString ToStored(const RFavorite &favorite) {
+    return favorite.Caption + u'=' + favorite.Value;
 }
 
-qsizetype FindEntry(const QStringList &list, const QString &value) {
-    const auto found = std::find_if(list.begin(), list.end(), [&value](const QString &entry) {
-        return SameText(ValueOf(entry), value);
+qsizetype FindEntry(const QList<RFavorite> &list, const QString &value) {
+    const auto found = std::find_if(list.begin(), list.end(), [&value](const RFavorite &entry) {
+        return SameText(entry.Value, value);
     });
     return found == list.end() ? -1 : found - list.begin();
 }
@@ -82,26 +82,24 @@ QStringList FavoriteMenuNames(const TSkStract &stract) {
 
 } // namespace
 
-void AddFavorite(TSkStract &stract, const QString &data) {
+void AddFavorite(TSkStract &stract, const QString &caption, const QString &value) {
     if (stract.FavoriteMenus.isEmpty()) {
         stract.ShowError(
             QStringLiteral("AddFavorite. Укажите меню которое хранит избранное (favorite)"));
         return;
     }
-    QStringList &list = stract.Favorites ? *stract.Favorites : stract.Favorites.emplace();
-    if (std::any_of(list.begin(), list.end(),
-                    [&data](const QString &entry) { return SameText(entry, data); })) {
+    QList<RFavorite> &list = stract.Favorites ? *stract.Favorites : stract.Favorites.emplace();
+    const qsizetype old = FindEntry(list, value);
+    if (old >= 0 && SameText(list[old].Caption, caption)) {
         return;
     }
-    const QString value = ValueOf(data);
-    if (const qsizetype old = FindEntry(list, value); old >= 0) {
+    if (old >= 0) {
         list.removeAt(old);
     }
-    list.prepend(data);
+    list.prepend({caption, value});
     if (list.size() > kMaxMenuFavorites) {
         list.removeLast();
     }
-    const QString caption = CaptionOf(data);
     for (const QString &name : FavoriteMenuNames(stract)) {
         TSkPopMenu *menu = stract.GetPopMenu(name);
         if (menu != nullptr && !ShowInMenu(stract, *menu, name, caption, value)) {
@@ -138,7 +136,8 @@ void ReadFavorite(TSkStract &stract) {
     for (int n = kMaxMenuFavorites - 1; n >= 0; --n) {
         const QString entry = stract.ReadReg(StoredName(n));
         if (!entry.isEmpty()) {
-            AddFavorite(stract, entry);
+            const RFavorite favorite = FromStored(entry);
+            AddFavorite(stract, favorite.Caption, favorite.Value);
         }
     }
     stract.FavoritesRead = true;
@@ -148,9 +147,9 @@ void SaveFavorites(TSkStract &stract) {
     if (!stract.Favorites || !stract.FavoritesRead) {
         return;
     }
-    const QStringList &list = *stract.Favorites;
+    const QList<RFavorite> &list = *stract.Favorites;
     for (int n = 0; n < list.size(); ++n) {
-        if (!stract.WriteReg(StoredName(n), list[n])) {
+        if (!stract.WriteReg(StoredName(n), ToStored(list[n]))) {
             return; // no registry path: reported once, nothing stored
         }
     }

@@ -15,7 +15,25 @@
 #include <QStackedWidget>
 #include <QWhatsThis>
 
+namespace {
+
+const char *const kDragProperty = "dragsWindow";
+
+QPointer<TSkForm> &MainWindowStore() {
+    static QPointer<TSkForm> window;
+    return window;
+}
+
+} // namespace
+
+TSkForm *TSkForm::MainWindow() {
+    return MainWindowStore();
+}
+
 TSkForm::TSkForm(QWidget *owner) : QDialog(owner) {
+    if (owner == nullptr && MainWindowStore() == nullptr) {
+        MainWindowStore() = this;
+    }
     SystemMenu = new QMenu(this);
     SystemMenu->addAction(QStringLiteral("Свернуть"), this, [this] { SkinFrame->Minimize(); });
     SystemMenu->addAction(QStringLiteral("Развернуть"), this, [this] { SkinFrame->Maximize(); });
@@ -51,11 +69,17 @@ int TSkForm::AddPage() {
     if (pageBook == nullptr) {
         pageBook = new QStackedWidget(this);
         pageBook->setObjectName(QStringLiteral("PageBook"));
+        if (Moving) {
+            AttachDrag(pageBook);
+        }
     }
     const int index = pageBook->count();
     auto *page = new QWidget(pageBook);
     page->setObjectName(index == 0 ? QStringLiteral("Default") : u'p' + QString::number(index));
     page->setAttribute(Qt::WA_StyledBackground);
+    if (DragsWindow(pageBook)) {
+        AttachDrag(page); // a page is the page book's surface
+    }
     pageBook->addWidget(page);
     pageBook->setCurrentIndex(index);
     LayoutPages();
@@ -147,8 +171,20 @@ void TSkForm::mousePressEvent(QMouseEvent *event) {
         SkinFrame->StartEdgeResize(event->position().toPoint())) {
         return;
     }
-    StartDrag(event->button(), event->globalPosition().toPoint());
+    // A press reaches the window when no control took it; only the surfaces
+    // that drag the window start a drag.
+    if (DragsWindow(childAt(event->position().toPoint()))) {
+        StartDrag(event->button(), event->globalPosition().toPoint());
+    }
     QDialog::mousePressEvent(event);
+}
+
+void TSkForm::AttachDrag(QWidget *surface) {
+    surface->setProperty(kDragProperty, true);
+}
+
+bool TSkForm::DragsWindow(const QWidget *pressed) const {
+    return pressed == nullptr || pressed->property(kDragProperty).toBool();
 }
 
 void TSkForm::StartDrag(Qt::MouseButton button, const QPoint &globalPos) {
@@ -185,7 +221,10 @@ bool TSkForm::event(QEvent *event) {
 // the widget that receives it. A press a widget ignores travels on to its
 // parent as the same event; that second sight is skipped.
 bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
-    if (!watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != this) {
+    // Every event of the application passes here: the type is asked first,
+    // since finding a widget's window walks all its parents.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!key || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != this) {
         return QDialog::eventFilter(watched, event);
     }
     auto *widget = static_cast<QWidget *>(watched);

@@ -51,6 +51,10 @@ public:
     // case); empty when there is none.
     QString Constant(const QString &name) const;
 
+    // The program's main window: the first described window made without an
+    // owner, while it lives; none before.
+    static TSkForm *MainWindow();
+
     // The page book, absent until the first description is loaded.
     QStackedWidget *PageBook() const { return pageBook; }
     // Adds a page for a description: the first is "Default", later ones "p1",
@@ -76,6 +80,11 @@ public:
     // Starts dragging the window when it is not maximized, Moving is set and
     // the left button is pressed.
     void StartDrag(Qt::MouseButton button, const QPoint &globalPos);
+    // Presses on the surface (that it leaves to its parents) drag the window
+    // from now on, while Moving is set. Presses on any other control never
+    // do; the window itself, and its page book when Moving was set as the
+    // book was made, always are such surfaces.
+    void AttachDrag(QWidget *surface);
     // Ends the program: every event loop returns, so the windows are
     // destroyed in order ("form_close" without a modal result).
     virtual void EndProgram();
@@ -97,6 +106,7 @@ protected:
 private:
     void LayoutPages();
     void CentreOnScreen();
+    bool DragsWindow(const QWidget *pressed) const;
 
     QStackedWidget *pageBook = nullptr;
     bool placed = false;                  // given a place by the program; not centred at show

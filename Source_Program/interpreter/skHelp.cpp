@@ -72,3 +72,20 @@ void ShowHelp(QWidget *window, const QString &file, const QString &topic) {
     viewer->show();
     viewer->raise();
 }
+
+namespace {
+
+QString &HelpFileStore() {
+    static QString file;
+    return file;
+}
+
+} // namespace
+
+QString ApplicationHelpFile() {
+    return HelpFileStore();
+}
+
+void SetApplicationHelpFile(const QString &file) {
+    HelpFileStore() = file;
+}

@@ -33,3 +33,8 @@ private:
 // Shows the topic of the help file in the window's help viewer, made at the
 // first call and raised at the later ones.
 void ShowHelp(QWidget *window, const QString &file, const QString &topic);
+
+// The application's help file, a resource name: the page "help" shows when it
+// names none. One for the whole program, whichever description set it.
+QString ApplicationHelpFile();
+void SetApplicationHelpFile(const QString &file);

@@ -91,11 +91,11 @@ const RObjectType kTypes[] = {
     {"sp_button", TKind::SpButton, Themed<TSkSpeedButton>, nullptr,
      WireClick<TSkSpeedButton, &TSkSpeedButton::clicked>, false},
     {"panel", TKind::Panel, Themed<TSkPanel>, Itself, WireClick<TSkPanel, &TSkPanel::DoubleClicked>,
-     false},
+     false, true},
     {"parent_panel", TKind::ParentPanel, Plain<TParentPanel>, Itself,
-     WireClick<TParentPanel, &TParentPanel::DoubleClicked>, true},
+     WireClick<TParentPanel, &TParentPanel::DoubleClicked>, true, true},
     {"split", TKind::Split, Themed<TSkSplitter>, nullptr, nullptr, false},
-    {"label", TKind::Label, Themed<TSkLabel>, nullptr, nullptr, false},
+    {"label", TKind::Label, Themed<TSkLabel>, nullptr, nullptr, false, true},
     {"track_bar", TKind::TrackBar, Themed<TSkTrackBar>, nullptr, nullptr, false},
     {"tree", TKind::Tree, Themed<TSkTree>, nullptr, WireClick<TSkTree, &TSkTree::Clicked>, false},
     {"tree_ex", TKind::TreeEx, Plain<TSkTreeEx>, nullptr, WireTreeEx, false},
@@ -109,7 +109,7 @@ const RObjectType kTypes[] = {
     {"progress_bar", TKind::ProgressBar, Plain<TSkProgressBar>, nullptr, nullptr, false},
     {"combo_box", TKind::ComboBox, EmptyComboBox, nullptr,
      WireClick<TSkComboBox, &TSkComboBox::Changed>, false},
-    {"pic", TKind::Pic, Plain<TSkPic>, nullptr, nullptr, false},
+    {"pic", TKind::Pic, Plain<TSkPic>, nullptr, nullptr, false, true},
     {"spin_edit", TKind::SpinEdit, Plain<TSkSpinEdit>, nullptr, WireSpinChange, true},
 };
 

@@ -23,6 +23,8 @@ struct RObjectType {
     // Connects the control's user event to the interpreter; may be null.
     void (*wire)(QWidget *control, TSkStract &stract);
     bool wireAfterKeys; // the event is connected after the keys are applied
+    // A press on the control drags the window while its "moving" is set.
+    bool dragsWindow = false;
 };
 
 // The row of a lower-case type keyword; none for the keywords that create no

@@ -74,7 +74,7 @@ void KeyEnabled(const RKeyTarget &target, const QString &value) {
 }
 
 void KeyCursor(const RKeyTarget &target, const QString &value) {
-    KeyObject<QWidget>(target)->setCursor(CursorFromText(value));
+    ApplyCursorText(KeyObject<QWidget>(target), value);
 }
 
 void KeyVisible(const RKeyTarget &target, const QString &value) {
@@ -111,8 +111,10 @@ void KeyCaption(const RKeyTarget &target, const QString &value) {
     Form(target)->setWindowTitle(value);
 }
 
+// The application's title: message boxes and windows without a caption show
+// it. Not the display name, which Qt appends to every window's caption.
 void KeyTitle(const RKeyTarget &, const QString &value) {
-    QGuiApplication::setApplicationDisplayName(value);
+    QCoreApplication::setApplicationName(value);
 }
 
 void KeyHelpButton(const RKeyTarget &target, const QString &value) {
@@ -286,7 +288,17 @@ void ApplyProperties(TSkStract &stract, QObject *object, const QString &section,
     const RKeyTarget target{stract, object, section};
     auto *control = qobject_cast<QWidget *>(object);
     const bool anchored = control != nullptr && qobject_cast<TSkForm *>(object) == nullptr;
-    const TAnchors before = anchored ? GetAnchors(control) : TAnchors();
+    // The keys start from no anchors; a control none of them anchored gets
+    // its anchors back, also when a key does not convert.
+    struct TAnchorGuard {
+        QWidget *control;
+        TAnchors before;
+        ~TAnchorGuard() {
+            if (control != nullptr && before != TAnchors() && GetAnchors(control) == TAnchors()) {
+                SetAnchors(control, before);
+            }
+        }
+    } guard{anchored ? control : nullptr, anchored ? GetAnchors(control) : TAnchors()};
     if (anchored) {
         SetAnchors(control, TAnchors());
     }
@@ -302,8 +314,5 @@ void ApplyProperties(TSkStract &stract, QObject *object, const QString &section,
             ShowMessage(QStringLiteral("SetProperty. Объект ") + section +
                         QStringLiteral(" имеет неизвестный тип ") + type);
         }
-    }
-    if (anchored && before != TAnchors() && GetAnchors(control) == TAnchors()) {
-        SetAnchors(control, before);
     }
 }

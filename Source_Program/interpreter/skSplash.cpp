@@ -94,8 +94,9 @@ void TSkSplash::Step() {
     if (bar == nullptr) {
         return;
     }
-    const int next = bar->value() + step;
-    bar->setValue(std::clamp(next > kBarMaximum ? step : next, 0, kBarMaximum));
+    // In 64 bits: the step is any integer the description gives.
+    const qint64 next = qint64(bar->value()) + step;
+    bar->setValue(int(std::clamp<qint64>(next > kBarMaximum ? step : next, 0, kBarMaximum)));
 }
 
 void TSkSplash::FillBar() {

@@ -66,7 +66,7 @@ QString TreeFavoriteValue(const TSkTree &tree, const QTreeWidgetItem *node) {
 void TreeAddFavorite(const RCommandCall &call) {
     const TSkTree *tree = call.stract.GetTree(call.p1);
     if (const QTreeWidgetItem *node = tree != nullptr ? tree->SelectedNode() : nullptr) {
-        AddFavorite(call.stract, node->text(0) + u'=' + TreeFavoriteValue(*tree, node));
+        AddFavorite(call.stract, node->text(0), TreeFavoriteValue(*tree, node));
     }
 }
 
@@ -81,7 +81,7 @@ void TreeExAddFavorite(const RCommandCall &call) {
     const TSkTreeEx *tree = call.stract.GetTreeEx(call.p1);
     const QString value = tree != nullptr ? tree->GetSelectedData() : QString();
     if (!value.isEmpty()) {
-        AddFavorite(call.stract, tree->currentItem()->text(0) + u'=' + value);
+        AddFavorite(call.stract, tree->currentItem()->text(0), value);
     }
 }
 

@@ -174,22 +174,33 @@ void TSkStract::LoadStruct() {
 }
 
 void TSkStract::BuildPages() {
+    window->FormAction.clear(); // only the action of this description runs after it
     for (RWorkEntry &entry : work->entries) {
         if (entry.made || SectionType(entry.name) != u"form") {
             continue;
         }
         entry.made = true;
-        MakeObject(window, entry.name, QStringLiteral("form"));
-        const QString color =
-            description->ReadString(entry.name, QStringLiteral("color"), QString());
-        if (!color.isEmpty()) {
-            window->PageColor = ParseColor(color);
+        pageName = Cp1251Lower(entry.name);
+        // The page exists however the form's keys end, so that a later
+        // description never takes it over.
+        try {
+            MakeForm(entry.name);
+        } catch (...) {
+            PageIndex = window->AddPage();
+            throw;
         }
         PageIndex = window->AddPage();
-        pageName = Cp1251Lower(entry.name);
     }
     if (window->PageBook() == nullptr) {
         PageIndex = window->AddPage(); // a description without a form section still has a page
+    }
+}
+
+void TSkStract::MakeForm(const QString &section) {
+    MakeObject(window, section, QStringLiteral("form"));
+    const QString color = description->ReadString(section, QStringLiteral("color"), QString());
+    if (!color.isEmpty()) {
+        window->PageColor = ParseColor(color);
     }
 }
 
@@ -309,7 +320,13 @@ QWidget *TSkStract::MakeObject(QWidget *parent, const QString &name, const QStri
     }
     QWidget *control = made->create(parent, name);
     control->setObjectName(name);
+    // Safe areas exist only on touch devices; asking for them walks every
+    // parent to the window, which made loading deep descriptions quadratic.
+    control->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
     control->show(); // shown with its parent, unless its keys hide it
+    if (made->dragsWindow) {
+        window->AttachDrag(control);
+    }
     if (made->wire != nullptr && !made->wireAfterKeys) {
         made->wire(control, *this);
     }

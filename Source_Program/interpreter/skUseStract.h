@@ -10,6 +10,7 @@
 // after the first one's LoadStruct, since the file name travels through the
 // window.
 
+#include "skFavorites.h"
 #include "skGlobal.h"
 #include "skObjectLists.h"
 #include "skSkin.h"
@@ -61,12 +62,10 @@ public:
     bool SplashCloseAuto = true; // "splash_close_auto"
     bool ActionResize = false;   // "action_resize": every resize runs "resize_form*w*h"
     QString HelpId;              // the current help topic
-    QString HelpFile;            // the help page "help" shows; a resource name
     bool ShowErrors = true;      // ShowError shows its box only while set
     QString FavoriteMenus;       // ";"-joined names of the menus showing favourites
-    // "caption=value" entries, newest first; absent until the first favourite
-    // (skFavorites).
-    std::optional<QStringList> Favorites;
+    // The favourites, newest first; absent until the first one (skFavorites).
+    std::optional<QList<RFavorite>> Favorites;
     // Set once the stored favourites were read; only then may closing write
     // them back (a load that stopped early must not overwrite the store).
     bool FavoritesRead = false;
@@ -173,6 +172,7 @@ private:
 
     template <class T> T *GetTyped(const QString &name, TKind kind);
     void BuildPages();
+    void MakeForm(const QString &section);
     void BuildMenus();
     void BuildObjects();
     void MakeEntry(RWorkEntry &entry, QWidget *parent);

@@ -8,6 +8,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 struct RNamedCursor {
@@ -62,22 +65,35 @@ private:
 
 } // namespace
 
-QCursor CursorFromText(const QString &text) {
-    for (const RNamedCursor &named : kCursors) {
-        if (text.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) {
-            return QCursor(named.shape);
-        }
+std::optional<QCursor> CursorFromText(const QString &text) {
+    const auto named =
+        std::find_if(std::begin(kCursors), std::end(kCursors), [&text](const auto &c) {
+            return text.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0;
+        });
+    const int number = named != std::end(kCursors) ? named->number : StrToInt(text);
+    if (number == 0) {
+        return std::nullopt; // "crDefault"
     }
-    const int number = StrToInt(text);
+    if (named != std::end(kCursors)) {
+        return QCursor(named->shape);
+    }
     if (const std::optional<QCursor> registered = RegisteredCursor(number)) {
         return *registered;
     }
-    for (const RNamedCursor &named : kCursors) {
-        if (named.number == number) {
-            return QCursor(named.shape);
+    for (const RNamedCursor &standard : kCursors) {
+        if (standard.number == number) {
+            return QCursor(standard.shape);
         }
     }
     return QCursor(Qt::ArrowCursor);
+}
+
+void ApplyCursorText(QWidget *control, const QString &text) {
+    if (const std::optional<QCursor> cursor = CursorFromText(text)) {
+        control->setCursor(*cursor);
+    } else {
+        control->unsetCursor();
+    }
 }
 
 void ApplyFontText(QWidget *control, const QString &text) {

@@ -7,13 +7,18 @@
 #include <QCursor>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 // A cursor name ("crDefault", "crHandPoint", ... in any case) or a cursor
 // number: a registered number (140 to 144 for the program's own cursors), or
-// one of the standard numbers 0 to -22. Throws EConvertError for anything
-// else; an unregistered number gives the arrow.
-QCursor CursorFromText(const QString &text);
+// one of the standard numbers 0 to -22. None for "crDefault" (0): the
+// control's own cursor. Throws EConvertError for anything else; an
+// unregistered number gives the arrow.
+std::optional<QCursor> CursorFromText(const QString &text);
+// The cursor of the text over the control, or its own one for "crDefault".
+void ApplyCursorText(QWidget *control, const QString &text);
 
 // "name*size*colour*styles" on the control's font and text colour. Throws
 // EConvertError for a size or colour that does not convert.

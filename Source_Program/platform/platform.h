@@ -67,11 +67,14 @@ QString GetSpecialFolder(int folderId);
 // the program ("orvelo" in the per-user data folder), created when missing.
 QString GetWindowsFolder();
 
-// Hands a file to the shell with a verb ("open" or "edit") and a parameter text.
-// A program file is started with the parameters (split as a command line, never
-// through a command interpreter); any other file or URL goes to the desktop's
-// opener. The outcome is not checked.
-void ShellOpen(const QString &file, const QString &params, const QString &verb);
+// Hands a file to the shell with a verb ("open" or "edit"), a parameter text
+// and a working folder (none when empty). A program file is started with the
+// parameters (split as a command line, never through a command interpreter);
+// any other file goes to the program the desktop associates with its type,
+// followed by the parameters, or without an association (and for a URL) to
+// the desktop's opener alone. The outcome is not checked.
+void ShellOpen(const QString &file, const QString &params, const QString &verb,
+               const QString &workingFolder = QString());
 
 // Drive kinds of GetDriveKind.
 enum TDriveKind {

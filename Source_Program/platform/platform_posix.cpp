@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -40,8 +42,65 @@ QString UserDataFolder() {
     return folder;
 }
 
-void RunDetached(const QString &program, const QStringList &arguments) {
-    QProcess::startDetached(program, arguments);
+void RunDetached(const QString &program, const QStringList &arguments,
+                 const QString &workingFolder = QString()) {
+    QProcess::startDetached(program, arguments, workingFolder);
+}
+
+// The value of a key in a group of a desktop entry file (the freedesktop.org
+// key file syntax, which QSettings does not read); empty when absent.
+QString KeyFileValue(const QString &path, const QString &group, const QString &key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const QString header = u'[' + group + u']';
+    const QString prefix = key + u'=';
+    bool inGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(u'['))
+            inGroup = line == header;
+        else if (inGroup && line.startsWith(prefix))
+            return line.mid(prefix.size());
+    }
+    return QString();
+}
+
+// The desktop entry of the program the desktop opens files of the type with:
+// the user's choice first, then the system's, as the freedesktop.org
+// association lists order them. Empty when none is set.
+QString DefaultDesktopEntry(const QString &mimeType) {
+    QStringList lists;
+    for (const QString &dir :
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        lists << dir + QStringLiteral("/mimeapps.list");
+    for (const QString &dir :
+         QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+        lists << dir + QStringLiteral("/mimeapps.list") << dir + QStringLiteral("/defaults.list");
+    for (const QString &list : lists) {
+        const QString entries =
+            KeyFileValue(list, QStringLiteral("Default Applications"), mimeType);
+        for (const QString &entry : entries.split(u';', Qt::SkipEmptyParts)) {
+            const QString path =
+                QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+            if (!path.isEmpty())
+                return path;
+        }
+    }
+    return QString();
+}
+
+// The command line of the program associated with the file, without the
+// entry's field codes ("%f", "%U", ...); empty when there is none.
+QStringList AssociatedCommand(const QString &nativeFile) {
+    const QString entry = DefaultDesktopEntry(QMimeDatabase().mimeTypeForFile(nativeFile).name());
+    if (entry.isEmpty())
+        return {};
+    QStringList command = QProcess::splitCommand(
+        KeyFileValue(entry, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
+    command.removeIf(
+        [](const QString &argument) { return argument.size() == 2 && argument.front() == u'%'; });
+    return command;
 }
 
 bool IsUrl(const QString &file) {
@@ -135,7 +194,8 @@ QString GetWindowsFolder() {
     return FolderWithBackslash(folder);
 }
 
-void ShellOpen(const QString &file, const QString &params, const QString &verb) {
+void ShellOpen(const QString &file, const QString &params, const QString &verb,
+               const QString &workingFolder) {
     Q_UNUSED(verb); // the desktop's opener knows no verbs; "edit" opens too
     if (IsUrl(file)) {
         RunDetached(QStringLiteral("xdg-open"), {file});
@@ -148,11 +208,24 @@ void ShellOpen(const QString &file, const QString &params, const QString &verb) 
         native = QStandardPaths::findExecutable(file);
     if (native.isEmpty())
         native = ToNativePath(file);
+    QString folder = workingFolder.isEmpty() ? QString() : FindDiskFolder(workingFolder);
+    if (folder.isEmpty() && !workingFolder.isEmpty())
+        folder = ToNativePath(workingFolder);
     const QFileInfo info(native);
-    if (info.isFile() && info.isExecutable())
-        RunDetached(info.absoluteFilePath(), QProcess::splitCommand(params));
-    else
-        RunDetached(QStringLiteral("xdg-open"), {native});
+    const QStringList arguments = QProcess::splitCommand(params);
+    if (info.isFile() && info.isExecutable()) {
+        RunDetached(info.absoluteFilePath(), arguments, folder);
+        return;
+    }
+    // The associated program takes the file and then the parameters; the
+    // desktop's opener, when nothing is associated, takes the file alone.
+    QStringList command = AssociatedCommand(native);
+    if (command.isEmpty()) {
+        RunDetached(QStringLiteral("xdg-open"), {native}, folder);
+        return;
+    }
+    const QString program = command.takeFirst();
+    RunDetached(program, command << native << arguments, folder);
 }
 
 int GetDriveKind(const QString &drive) {

@@ -87,9 +87,10 @@ QString GetWindowsFolder() {
     return folder.endsWith(u'\\') ? folder : folder + u'\\';
 }
 
-void ShellOpen(const QString &file, const QString &params, const QString &verb) {
+void ShellOpen(const QString &file, const QString &params, const QString &verb,
+               const QString &workingFolder) {
     ShellExecuteW(nullptr, Wide(verb), Wide(file), params.isEmpty() ? nullptr : Wide(params),
-                  nullptr, SW_SHOWNORMAL);
+                  workingFolder.isEmpty() ? nullptr : Wide(workingFolder), SW_SHOWNORMAL);
 }
 
 int GetDriveKind(const QString &drive) {

@@ -78,17 +78,17 @@ TEST(Panel, CentresInTheParentsFullSize) {
     EXPECT_EQ(panel->pos(), QPoint(100, 75));
 }
 
-TEST(Panel, LargerThanTheParentSitsAtTheStartOfThatAxis) {
+TEST(Panel, LargerThanTheParentIsCutOnBothSidesOfThatAxis) {
     QWidget parent;
     parent.resize(300, 200);
     auto *panel = new TSkPanel(&parent);
     panel->setGeometry(7, 9, 500, 100); // wider, not higher
     panel->SetCenterH(true);
     panel->SetCenterV(true);
-    EXPECT_EQ(panel->pos(), QPoint(0, 50));
+    EXPECT_EQ(panel->pos(), QPoint(-100, 50));
     panel->resize(100, 300); // now higher, not wider
     panel->CenterInParent();
-    EXPECT_EQ(panel->pos(), QPoint(100, 0));
+    EXPECT_EQ(panel->pos(), QPoint(100, -50));
 }
 
 TEST(Panel, ToggleVisibleRemembersThePlace) {

@@ -116,8 +116,12 @@ TEST_F(TreeListTest, IndentationPlacesEachLineRelativeToTheLineBefore) {
         // Spaces count like tabs, one level each.
         {Lines({"a", " b", "\t c", "\td"}), QStringLiteral("a(b(c),d)")},
         {Lines({"a", "\tb", "\t\tc", "\t\t\td", "\te"}), QStringLiteral("a(b(c(d)),e)")},
-        // A line far deeper than the one before is one level deeper.
+        // A line far deeper than the one before is one level deeper; lines
+        // indented alike after it are its siblings.
         {Lines({"a", "\t\t\tb", "\tc"}), QStringLiteral("a(b,c)")},
+        {Lines({"a", "\t\t\tb", "\t\t\tc"}), QStringLiteral("a(b,c)")},
+        {Lines({"a", "\t\t\tb", "\t\t\tc", "\t\t\t\td", "\t\te", "f"}),
+         QStringLiteral("a(b,c(d),e),f")},
         // The caption ends at the first ";"; an empty line is a node too.
         {Lines({"a;x", "\tb;", "", "c"}), QStringLiteral("a(b),,c")},
     };

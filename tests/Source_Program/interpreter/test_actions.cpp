@@ -22,7 +22,11 @@
 #include "uUtils.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -563,6 +567,46 @@ TEST_F(Actions, HelpShowsTheTopicOfTheShippedPage) {
     EXPECT_EQ(viewer->Page(), "help\\guide.htm");
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
 }
+
+TEST_F(Actions, HelpFileBelongsToTheApplication) {
+    AddMember(QStringLiteral("guide.htm"), QStringLiteral("<p><a name=\"find\">Поиск</a></p>"));
+    AddMember(QStringLiteral("one.txt"), QStringLiteral("[One]\ntype=form\n"));
+    AddMember(QStringLiteral("two.txt"), QStringLiteral("[Two]\ntype=form\nhelp_id=find\n"));
+    TSkStract &one = Make(QStringLiteral("one.txt"));
+    one.LoadStruct();
+    TSkStract &two = LoadMore(QStringLiteral("two.txt"));
+    one.RunAction(QStringLiteral("help*guide.htm"));
+    auto *viewer = Window->findChild<TSkHelpViewer *>();
+    ASSERT_NE(viewer, nullptr);
+    two.RunAction(QStringLiteral("help")); // the other page names no file
+    EXPECT_EQ(viewer->Page(), "guide.htm");
+    EXPECT_TRUE(viewer->toPlainText().contains("Поиск"));
+}
+
+#ifndef Q_OS_WIN
+TEST_F(Actions, RunStartsTheFileInItsOwnFolderWithItsParameters) {
+    const QString out = Dir.filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("disc")));
+    WriteLooseFile(QStringLiteral("disc/setup.sh"), "#!/bin/sh\nprintf '%s|' \"$PWD\" \"$@\" > \"" +
+                                                        QFile::encodeName(out) + ".tmp\"\nmv \"" +
+                                                        QFile::encodeName(out) + ".tmp\" \"" +
+                                                        QFile::encodeName(out) + "\"\n");
+    const QString tool = Dir.filePath(QStringLiteral("disc/setup.sh"));
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    AddMember(QStringLiteral("d.txt"), QStringLiteral("[Main]\ntype=form\n"));
+    Load(QStringLiteral("d.txt"))
+        .RunAction(QStringLiteral("run*") + FromNativePath(tool) + QStringLiteral("*-q 1"));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(out) && waited.elapsed() < 10000) {
+        QThread::msleep(20);
+    }
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+              Dir.filePath(QStringLiteral("disc")) + "|-q|1|");
+}
+#endif
 
 // ---- a described window driven like a user ----
 

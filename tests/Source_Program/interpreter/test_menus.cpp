@@ -74,6 +74,15 @@ protected:
         return items;
     }
 
+    // The favourites as they are stored, "caption=value".
+    static QStringList Entries(const TSkStract &stract) {
+        QStringList entries;
+        for (const RFavorite &favorite : stract.Favorites.value_or(QList<RFavorite>())) {
+            entries.append(favorite.Caption + u'=' + favorite.Value);
+        }
+        return entries;
+    }
+
     static QStringList Stored() {
         QStringList stored;
         for (int n = 0; n <= kMaxMenuFavorites; ++n) {
@@ -87,7 +96,7 @@ protected:
 
     static void AddNumbered(TSkStract &stract, int from, int to) {
         for (int n = from; n <= to; ++n) {
-            AddFavorite(stract, QStringLiteral("Узел %1=n*%1").arg(n));
+            AddFavorite(stract, QStringLiteral("Узел %1").arg(n), QStringLiteral("n*%1").arg(n));
         }
     }
 
@@ -114,8 +123,8 @@ TEST_F(Menus, TwentyOneAddsKeepTheTwentyNewestAcrossARestart) {
     TSkStract &first = *Stracts.back();
     ASSERT_TRUE(first.Favorites.has_value());
     EXPECT_EQ(first.Favorites->size(), kMaxMenuFavorites);
-    EXPECT_EQ(first.Favorites->first(), "Узел 21=n*21");
-    EXPECT_EQ(first.Favorites->last(), "Узел 2=n*2");
+    EXPECT_EQ(Entries(first).first(), "Узел 21=n*21");
+    EXPECT_EQ(Entries(first).last(), "Узел 2=n*2");
     const QStringList before = Items(first.GetPopMenu(QStringLiteral("Go")));
     ASSERT_EQ(before.size(), 1 + kMaxMenuFavorites + 1);
     EXPECT_EQ(before[kMaxMenuFavorites], "Узел 2=go_fav*n*2");
@@ -162,7 +171,7 @@ TEST_F(Menus, ALoadThatStopsEarlyLeavesTheStoredFavouritesAlone) {
     AddMember(QStringLiteral("broken.txt"), broken);
     TSkStract &stract = Make(QStringLiteral("broken.txt"));
     EXPECT_ANY_THROW(stract.LoadStruct()); // the bad width ends the load
-    AddFavorite(stract, QStringLiteral("Узел 9=n*9"));
+    AddFavorite(stract, QStringLiteral("Узел 9"), QStringLiteral("n*9"));
     Open();
     EXPECT_EQ(Stored(), QStringList({"0:Узел 2=n*2", "1:Узел 1=n*1"}));
 }
@@ -177,13 +186,29 @@ TEST_F(Menus, TreeFavouritesStandForTheTreesActionAndTheNodesPlace) {
     stract.RunAction(QStringLiteral("tree_add_favorite*T"));
     tree->SelectNode(tree->FindNodeByData(QStringLiteral("p")));
     stract.RunAction(QStringLiteral("tree_add_favorite*T//tree_add_favorite*T")); // once
-    EXPECT_EQ(*stract.Favorites, QStringList({"Поршень=show*1", "Дверь=show*3"}));
+    EXPECT_EQ(Entries(stract), QStringList({"Поршень=show*1", "Дверь=show*3"}));
 
     tree->SelectNode(tree->FindNodeByData(QStringLiteral("d")));
     stract.RunAction(QStringLiteral("tree_del_favorite*T"));
-    EXPECT_EQ(*stract.Favorites, QStringList({"Поршень=show*1"}));
+    EXPECT_EQ(Entries(stract), QStringList({"Поршень=show*1"}));
     EXPECT_EQ(Items(stract.GetPopMenu(QStringLiteral("Del"))),
               QStringList({"Поршень=menu_del_favore*show*1"}));
+}
+
+TEST_F(Menus, CaptionHoldingAnEqualsSignKeepsItsValue) {
+    AddMember(QStringLiteral("tree.txt"), QStringLiteral("Болт M8=1,25;b\n"));
+    TSkStract &stract = Open();
+    TSkTree *tree = stract.GetTree(QStringLiteral("T"));
+    tree->SelectNode(tree->FindNodeByData(QStringLiteral("b")));
+    stract.RunAction(QStringLiteral("tree_add_favorite*T"));
+    EXPECT_EQ(Items(stract.GetPopMenu(QStringLiteral("Go")))[1], "Болт M8=1,25=go_fav*show*0");
+
+    TSkStract &again = Open(); // stored and read back
+    EXPECT_EQ(Items(again.GetPopMenu(QStringLiteral("Go")))[1], "Болт M8=1,25=go_fav*show*0");
+    TSkTree *shown = again.GetTree(QStringLiteral("T"));
+    shown->SelectNode(shown->FindNodeByData(QStringLiteral("b")));
+    again.RunAction(QStringLiteral("tree_del_favorite*T"));
+    EXPECT_TRUE(Entries(again).isEmpty());
 }
 
 TEST_F(Menus, ExtendedTreeFavouritesStandForTheItemsValue) {
@@ -198,18 +223,18 @@ TEST_F(Menus, ExtendedTreeFavouritesStandForTheItemsValue) {
     stract.RunAction(QStringLiteral("treeex_add_favorite*X"));
     tree->SelectItem(tree->FindItemByData(QStringLiteral("123")));
     stract.RunAction(QStringLiteral("treeex_add_favorite*X"));
-    EXPECT_EQ(*stract.Favorites, QStringList({"Фильтр=123", "Масляный фильтр=1234"}));
+    EXPECT_EQ(Entries(stract), QStringList({"Фильтр=123", "Масляный фильтр=1234"}));
 
     // The same value under another caption replaces the old favourite.
-    AddFavorite(stract, QStringLiteral("Фильтр тонкой очистки=1234"));
-    EXPECT_EQ(*stract.Favorites, QStringList({"Фильтр тонкой очистки=1234", "Фильтр=123"}));
+    AddFavorite(stract, QStringLiteral("Фильтр тонкой очистки"), QStringLiteral("1234"));
+    EXPECT_EQ(Entries(stract), QStringList({"Фильтр тонкой очистки=1234", "Фильтр=123"}));
     EXPECT_EQ(Items(stract.GetPopMenu(QStringLiteral("Go"))),
               QStringList({"Добавить=tree_add_favorite*T", "Фильтр тонкой очистки=go_fav*1234",
                            "Фильтр=go_fav*123", "Закрыть=form_close*1"}));
 
     // Deleting a value that is part of another one deletes only its own.
     stract.RunAction(QStringLiteral("menu_del_favore*123"));
-    EXPECT_EQ(*stract.Favorites, QStringList({"Фильтр тонкой очистки=1234"}));
+    EXPECT_EQ(Entries(stract), QStringList({"Фильтр тонкой очистки=1234"}));
     EXPECT_EQ(stract.GetPopMenu(QStringLiteral("Del"))->GetCount(), 1);
 }
 
@@ -225,8 +250,9 @@ caption=Домой
 action=go*home
 )"));
     TSkStract &stract = Open(QStringLiteral("nil.txt"));
-    AddFavorite(stract, QStringLiteral("Узел=go*7"));
-    AddFavorite(stract, QStringLiteral("Тоже домой=go*home")); // a fixed item runs it
+    AddFavorite(stract, QStringLiteral("Узел"), QStringLiteral("go*7"));
+    AddFavorite(stract, QStringLiteral("Тоже домой"),
+                QStringLiteral("go*home")); // a fixed item runs it
     TSkPopMenu *go = stract.GetPopMenu(QStringLiteral("Go"));
     EXPECT_EQ(Items(go), QStringList({"Домой=go*home", "Узел=go*7"}));
     go->GetItem(1)->trigger();
@@ -242,12 +268,12 @@ TEST_F(Menus, FixedItemKeysFireLikeTheirClicks) {
     QTest::keyClick(Window.get(), Qt::Key_F7);
     tree->SelectNode(tree->FindNodeByData(QStringLiteral("b")));
     stract.GetPopMenu(QStringLiteral("Go"))->GetItem(0)->trigger();
-    EXPECT_EQ(*stract.Favorites, QStringList({"Кузов=show*2", "Двигатель=show*0"}));
+    EXPECT_EQ(Entries(stract), QStringList({"Кузов=show*2", "Двигатель=show*0"}));
 }
 
 TEST_F(Menus, FavouritesNeedAMenuAGlobalActionAndARegistryPath) {
     AddMember(QStringLiteral("none.txt"), QStringLiteral("[Main]\ntype=form\n"));
-    AddFavorite(Open(QStringLiteral("none.txt")), QStringLiteral("a=1"));
+    AddFavorite(Open(QStringLiteral("none.txt")), QStringLiteral("a"), QStringLiteral("1"));
     EXPECT_EQ(Messages,
               QStringList({"none.txt\r\nAddFavorite. Укажите меню которое хранит избранное "
                            "(favorite)"}));
@@ -262,8 +288,8 @@ caption=a
 action=b
 )"));
     TSkStract &bare = Open(QStringLiteral("bare.txt"));
-    AddFavorite(bare, QStringLiteral("a=1"));
-    AddFavorite(bare, QStringLiteral("b=2"));
+    AddFavorite(bare, QStringLiteral("a"), QStringLiteral("1"));
+    AddFavorite(bare, QStringLiteral("b"), QStringLiteral("2"));
     Stracts.clear(); // stored nowhere; the missing path is reported once, when reading
     EXPECT_EQ(Messages,
               QStringList({"bare.txt\r\nReadFavorite. Укажите путь в реестре (reg_dat для form)",

@@ -33,14 +33,18 @@ QString ShownText(const std::function<void()> &show,
     return text;
 }
 
+// The text of the message box that a two-line message shows, if one does.
+QString TwoLinesInABox() {
+    return ShownText([] { ShowMessageWindow(QStringLiteral("Первая#13#10Вторая")); },
+                     [](QWidget *modal) {
+                         auto *box = qobject_cast<QMessageBox *>(modal);
+                         return box != nullptr ? box->text() : QString();
+                     });
+}
+
 TEST_F(MessageWindow, WithoutItsDescriptionAMessageBoxShowsTheLines) {
     WriteArchive();
-    const QString text = ShownText([] { ShowMessageWindow(QStringLiteral("Первая#13#10Вторая")); },
-                                   [](QWidget *modal) {
-                                       auto *box = qobject_cast<QMessageBox *>(modal);
-                                       return box != nullptr ? box->text() : QString();
-                                   });
-    EXPECT_EQ(text, "Первая\nВторая");
+    EXPECT_EQ(TwoLinesInABox(), "Первая\nВторая");
 }
 
 TEST_F(MessageWindow, TheDescribedWindowShowsItInItsLabel) {
@@ -60,6 +64,31 @@ align=client
                                    });
     EXPECT_EQ(text, "Нет\nданных");
     EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(MessageWindow, TheDescribedWindowBelongsToTheMainWindow) {
+    AddMember(QStringLiteral("struct_message.txt"),
+              QStringLiteral("[Message]\ntype=form\n[label_messge]\ntype=label\n"));
+    AddMember(QStringLiteral("main.txt"), QStringLiteral("[Main]\ntype=form\n"));
+    Load(QStringLiteral("main.txt")); // the first window: the main one
+    Window->show();
+    TfrmFORM other(nullptr);
+    other.show();
+    other.activateWindow();
+    QWidget *owner = nullptr;
+    ShownText([] { ShowMessageWindow(QStringLiteral("text")); },
+              [&owner](QWidget *modal) {
+                  owner = modal->parentWidget();
+                  return QString();
+              });
+    EXPECT_EQ(owner, Window.get());
+}
+
+TEST_F(MessageWindow, ADescriptionThatDoesNotConvertLeavesTheMessageBox) {
+    AddMember(QStringLiteral("struct_message.txt"),
+              QStringLiteral("[Message]\ntype=form\nwidth=wide\n"));
+    WriteArchive();
+    EXPECT_EQ(TwoLinesInABox(), "Первая\nВторая");
 }
 
 TEST(ListHint, CutItemShowsItsWholeTextOverItsRow) {
@@ -83,17 +112,25 @@ TEST(ListHint, CutItemShowsItsWholeTextOverItsRow) {
     EXPECT_TRUE(QToolTip::text().isEmpty());
 }
 
-TEST(BusyCursor, NestsAndIsTakenBackAsOftenAsSet) {
+TEST(BusyCursor, OneFalseBringsTheDefaultBackHoweverOftenItWasSet) {
     SetBusyCursor(true);
     SetBusyCursor(true);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     SetBusyCursor(false);
-    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
-    SetBusyCursor(false);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     SetBusyCursor(false); // one more does no harm
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(BusyCursor, LeavesOtherOverrideCursorsAlone) {
+    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    SetBusyCursor(true);
+    SetBusyCursor(false);
+    SetBusyCursor(false);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace

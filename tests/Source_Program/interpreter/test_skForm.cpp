@@ -124,6 +124,60 @@ INSTANTIATE_TEST_SUITE_P(Keys, EscKey,
                              return "case" + std::to_string(info.index);
                          });
 
+// Whether a left press at the point of the widget starts dragging the window
+// (offscreen the frame follows the mouse itself and grabs it).
+bool PressDrags(QWidget *window, QWidget *widget, QPoint at = {}) {
+    QTest::mousePress(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+    const bool dragging = QWidget::mouseGrabber() == window;
+    QTest::mouseRelease(dragging ? window : widget, Qt::LeftButton);
+    return dragging;
+}
+
+struct RDragCase {
+    const char *section; // the pressed control "C", 200 x 60 at (20, 20)
+    bool drags;
+};
+
+class Dragging : public DescribedWindowTest, public testing::WithParamInterface<RDragCase> {};
+
+TEST_P(Dragging, OnlyTheListedTypesDragTheWindow) {
+    AddMember(QStringLiteral("d.txt"),
+              QStringLiteral("[Main]\ntype=form\nmoving=1\n[C]\nleft=20\ntop=20\nwidth=200\n"
+                             "height=60\n") +
+                  QLatin1String(GetParam().section));
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    Window->show();
+    auto *control = static_cast<QWidget *>(stract.GetControl(QStringLiteral("C")));
+    QWidget *pressed = control->childAt(190, 30) ? control->childAt(190, 30) : control;
+    EXPECT_EQ(PressDrags(Window.get(), pressed, pressed->mapFrom(control, QPoint(190, 30))),
+              GetParam().drags)
+        << GetParam().section;
+    EXPECT_TRUE(PressDrags(Window.get(), Window->Page(0), QPoint(300, 300))); // the page
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, Dragging,
+    testing::Values(RDragCase{"type=panel\n", true}, RDragCase{"type=parent_panel\n", true},
+                    RDragCase{"type=label\ncaption=a\n", true}, RDragCase{"type=pic\n", true},
+                    RDragCase{"type=scroll_box\n", false}, RDragCase{"type=progress_bar\n", false},
+                    RDragCase{"type=check_box\ncaption=a\n", false},
+                    RDragCase{"type=r_button\ncaption=a\n", false}),
+    [](const testing::TestParamInfo<RDragCase> &info) {
+        return "case" + std::to_string(info.index);
+    });
+
+TEST_F(DescribedForm, PageBookDragsWhenMovingWasSetAsItWasMade) {
+    AddMember(QStringLiteral("still.txt"), QStringLiteral("[Still]\ntype=form\n"));
+    AddMember(QStringLiteral("moving.txt"), QStringLiteral("[Moving]\ntype=form\nmoving=1\n"));
+    TSkStract &still = Make(QStringLiteral("still.txt"));
+    still.LoadStruct();
+    TSkStract &moving = LoadMore(QStringLiteral("moving.txt"));
+    moving.Activate();
+    Window->show();
+    EXPECT_TRUE(Window->Moving);
+    EXPECT_FALSE(PressDrags(Window.get(), Window->Page(1)));
+}
+
 // Records the program keys instead of restarting or opening an editor.
 class TRecordingForm final : public TSkForm {
 public:
@@ -214,6 +268,22 @@ TEST_F(DescribedForm, FormActionRunsAfterLoading) {
     };
     stract.LoadStruct();
     EXPECT_EQ(log.actions, QStringList({"start*1+B"}));
+}
+
+TEST_F(DescribedForm, FormActionRunsOnlyForItsOwnDescription) {
+    AddMember(QStringLiteral("one.txt"), QStringLiteral("[One]\ntype=form\naction=start*1\n"));
+    AddMember(QStringLiteral("two.txt"), QStringLiteral("[Two]\ntype=form\n"));
+    AddMember(QStringLiteral("three.txt"), QStringLiteral("[B]\ntype=button\n")); // no form
+    TSkStract &one = Make(QStringLiteral("one.txt"));
+    TActionLog log;
+    log.Attach(one);
+    one.LoadStruct();
+    for (const QString &more : {QStringLiteral("two.txt"), QStringLiteral("three.txt")}) {
+        Stracts.push_back(std::make_unique<TSkStract>(Window.get(), more));
+        log.Attach(*Stracts.back());
+        Stracts.back()->LoadStruct();
+    }
+    EXPECT_EQ(log.actions, QStringList({"start*1"}));
 }
 
 TEST_F(DescribedForm, PlaceIsSavedAndRestored) {

@@ -93,6 +93,9 @@ anchor=* * * *
     Window->SetFormSize(600, 500);
     stract.FollowResize(600, 500);
     EXPECT_EQ(box->geometry(), QRect(250, 225, 100, 50));
+    Window->SetFormSize(60, 30); // smaller than the panel: cut on both sides
+    stract.FollowResize(60, 30);
+    EXPECT_EQ(box->geometry(), QRect(-20, -10, 100, 50));
 }
 
 TEST_F(Properties, ValuesAsTheKeysRead) {
@@ -109,6 +112,16 @@ cursor=crHandPoint
 [Zoom]
 type=button
 cursor=141
+[Hands]
+type=panel
+cursor=crHandPoint
+[Own]
+type=button
+master=Hands
+cursor=crDefault
+[Plain]
+type=button
+cursor=0
 [Docked]
 type=panel
 height=40
@@ -123,6 +136,9 @@ width=50%
     EXPECT_FALSE(stract.GetButton("Off")->isEnabled());
     EXPECT_EQ(stract.GetButton("Hand")->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(stract.GetButton("Zoom")->cursor().shape(), Qt::BitmapCursor);
+    // "crDefault" leaves the control the cursor it has of its own.
+    EXPECT_EQ(stract.GetButton("Own")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(stract.GetButton("Plain")->testAttribute(Qt::WA_SetCursor));
     EXPECT_EQ(stract.GetPanel("Docked")->geometry(), QRect(0, 0, 400, 40));
     EXPECT_EQ(stract.GetPanel("Half")->width(), 200);
     EXPECT_EQ(stract.GetPanel("Half")->PercentWidth, 50);
@@ -235,6 +251,20 @@ width=420
     EXPECT_FALSE(Window->SkinFrame->UserSizing());
 }
 
+TEST_F(Properties, TitleNamesTheApplicationAndLeavesCaptionsAlone) {
+    AddMember(QStringLiteral("d.txt"),
+              InWindow(QString(), QStringLiteral("caption=Каталог\ntitle=Автозапчасти\n")));
+    const QString name = QCoreApplication::applicationName();
+    Load(QStringLiteral("d.txt"));
+    EXPECT_EQ(Window->windowTitle(), "Каталог");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Автозапчасти");
+    // Qt appends a display name of its own to every caption; none is set.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Автозапчасти");
+    QCoreApplication::setApplicationName(QStringLiteral("another"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "another");
+    QCoreApplication::setApplicationName(name);
+}
+
 TEST_F(Properties, FrameIsFramelessUnlessTheCaptionIsShown) {
     AddMember(QStringLiteral("own.txt"), InWindow(QString()));
     Load(QStringLiteral("own.txt"));
@@ -274,6 +304,27 @@ TEST_F(Properties, BlackPageColourMeansNone) {
               InWindow(QStringLiteral("[B]\ntype=button\n"), QStringLiteral("color=0\n")));
     Load(QStringLiteral("d.txt"));
     EXPECT_FALSE(Window->Page(0)->autoFillBackground());
+}
+
+TEST_F(Properties, PageAndPanelColoursArePainted) {
+    AddMember(QStringLiteral("d.txt"),
+              InWindow(QStringLiteral("[P]\ntype=parent_panel\nleft=100\ntop=100\nwidth=50\n"
+                                      "height=50\ncolor=#ffffff\n[Plain]\ntype=panel\n"
+                                      "left=200\ntop=100\nwidth=50\nheight=50\n"),
+                       QStringLiteral("color=#ff0000\n")));
+    Load(QStringLiteral("d.txt"));
+    const QImage painted = Window->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(painted.pixelColor(125, 125), QColor(Qt::white));
+    EXPECT_EQ(painted.pixelColor(225, 125), QColor(Qt::red)); // a panel without "color"
+}
+
+TEST_F(Properties, AnchorsSurviveAKeyThatDoesNotConvert) {
+    AddMember(QStringLiteral("d.txt"),
+              InWindow(QStringLiteral("[Bad]\ntype=button\nleft=5\nwidth=wide\n")));
+    TSkStract &stract = Make(QStringLiteral("d.txt"));
+    EXPECT_THROW(stract.LoadStruct(), EConvertError);
+    EXPECT_EQ(GetAnchors(stract.GetButton("Bad")), DefaultAnchors);
 }
 
 struct RBadValue {

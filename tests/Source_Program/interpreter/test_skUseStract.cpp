@@ -237,6 +237,24 @@ type=button
     EXPECT_EQ(stract.Splash().Window(), nullptr);
 }
 
+TEST_F(Loading, FormSectionThatDoesNotConvertStillGetsItsPage) {
+    AddMember(QStringLiteral("bad.txt"), QStringLiteral("[Bad]\ntype=form\nwidth=wide\n"));
+    AddMember(QStringLiteral("colour.txt"), QStringLiteral("[Colour]\ntype=form\ncolor=red\n"));
+    AddMember(QStringLiteral("good.txt"), QStringLiteral("[Good]\ntype=form\n"));
+    TSkStract &bad = Make(QStringLiteral("bad.txt"));
+    EXPECT_THROW(bad.LoadStruct(), EConvertError);
+    Stracts.push_back(std::make_unique<TSkStract>(Window.get(), QStringLiteral("colour.txt")));
+    TSkStract &colour = *Stracts.back();
+    EXPECT_THROW(colour.LoadStruct(), EConvertError);
+    TSkStract &good = LoadMore(QStringLiteral("good.txt"));
+    EXPECT_EQ(Window->PageBook()->count(), 3);
+    EXPECT_EQ(bad.PageIndex, 0);
+    EXPECT_EQ(colour.PageIndex, 1);
+    EXPECT_EQ(good.PageIndex, 2);
+    bad.Activate();
+    EXPECT_EQ(Window->PageBook()->currentIndex(), 0);
+}
+
 TEST_F(Loading, SplashBarAdvancesOncePerObject) {
     // A full path: the splash is read from the disk, not from the archive.
     const QString logoPath = FromNativePath(Dir.filePath(QStringLiteral("logo.bmp")));
@@ -271,6 +289,27 @@ TEST_F(Loading, SplashBarAdvancesOncePerObject) {
     EXPECT_EQ(bar->value(), 100); // stays open, full
     EXPECT_TRUE(stract.Splash().Window()->isVisible());
     EXPECT_EQ(stract.Splash().Window()->size(), QSize(320, 240));
+}
+
+TEST(Splash, BarStaysInRangeForAnyStep) {
+    const struct {
+        const char *step;
+        QList<int> values; // after each of three steps
+    } cases[] = {
+        {"60", {60, 60, 60}},
+        {"2147483647", {100, 100, 100}},
+        {"-2147483648", {0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        TSkSplash splash;
+        splash.Show(QStringLiteral("missing.bmp*") + QLatin1String(c.step));
+        QList<int> values;
+        for (int i = 0; i < 3; ++i) {
+            splash.Step();
+            values.append(splash.Bar()->value());
+        }
+        EXPECT_EQ(values, c.values) << c.step;
+    }
 }
 
 TEST_F(Loading, DestroyingTheInterpreterDestroysItsObjects) {

@@ -178,23 +178,57 @@ TEST(Pictures, BitmapToJpeg) {
 }
 
 #ifndef Q_OS_WIN
-TEST_F(PlatformTest, ShellOpenStartsAProgramWithItsParameters) {
-    const QString out = Native(QStringLiteral("out.txt"));
-    Touch(QStringLiteral("tool.sh"), "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\n"
-                                     "mv \"$0.tmp\" \"" +
-                                         QFile::encodeName(out) + "\"\n");
-    QFile::setPermissions(Native(QStringLiteral("tool.sh")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+// A program "tool.sh" that writes its working folder and its arguments to
+// "out.txt", and the wait for what it wrote.
+class ShellOpenTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Native(QStringLiteral("xdg-config"))));
+        Touch(QStringLiteral("tool.sh"), "#!/bin/sh\nprintf '%s|' \"$PWD\" \"$@\" > \"$0.tmp\"\n"
+                                         "mv \"$0.tmp\" \"" +
+                                             QFile::encodeName(Native(QStringLiteral("out.txt"))) +
+                                             "\"\n");
+        QFile::setPermissions(Native(QStringLiteral("tool.sh")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Touch(QStringLiteral("work/readme.txt"), "text");
+    }
+    void TearDown() override {
+        qunsetenv("XDG_CONFIG_HOME");
+        PlatformTest::TearDown();
+    }
+
+    QString Written() const {
+        const QString out = Native(QStringLiteral("out.txt"));
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(out) && waited.elapsed() < 10000)
+            QThread::msleep(20);
+        QFile result(out);
+        return result.open(QIODevice::ReadOnly) ? QString::fromUtf8(result.readAll()) : QString();
+    }
+};
+
+TEST_F(ShellOpenTest, ProgramGetsItsParametersAndWorkingFolder) {
     ShellOpen(ProgramPath(QStringLiteral("tool.sh")),
-              QStringLiteral("\"page one.htm\" 12;rm -rf x"), QStringLiteral("open"));
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(out) && waited.elapsed() < 10000)
-        QThread::msleep(20);
-    QFile result(out);
-    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+              QStringLiteral("\"page one.htm\" 12;rm -rf x"), QStringLiteral("open"),
+              ProgramPath(QStringLiteral("work")));
     // Parameters reach the program as arguments, never through a shell.
-    EXPECT_EQ(result.readAll(), "page one.htm|12;rm|-rf|x|");
+    EXPECT_EQ(Written(), Native(QStringLiteral("work")) + "|page one.htm|12;rm|-rf|x|");
+}
+
+TEST_F(ShellOpenTest, DocumentGoesToItsProgramWithTheParameters) {
+    Touch(QStringLiteral("xdg-config/mimeapps.list"),
+          "[Added Associations]\ntext/plain=other.desktop;\n"
+          "[Default Applications]\ntext/plain=missing.desktop;viewer.desktop;\n");
+    Touch(QStringLiteral("data/applications/viewer.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Viewer\nExec=" +
+              QFile::encodeName(Native(QStringLiteral("tool.sh"))) +
+              " --view %f\n[Desktop Action New]\nExec=never\n");
+    ShellOpen(ProgramPath(QStringLiteral("work\\readme.txt")), QStringLiteral("-p 3"),
+              QStringLiteral("open"), ProgramPath(QStringLiteral("work")));
+    EXPECT_EQ(Written(), Native(QStringLiteral("work")) + "|--view|" +
+                             Native(QStringLiteral("work/readme.txt")) + "|-p|3|");
 }
 #endif
 
