@@ -1,5 +1,6 @@
 #include "skForm.h"
 
+#include "platformKeys.h"
 #include "skAlign.h"
 #include "skShortCut.h"
 #include "skSkinFrame.h"
@@ -184,7 +185,7 @@ bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
         previewedAt = widget;
         if (!travelling) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            FormKeyDown(key->key(), key->modifiers());
+            FormKeyDown(key->key(), key->modifiers(), LatinKeyOfPress(*key));
         }
     } else if (event->type() == QEvent::KeyRelease) {
         previewedKey = nullptr;
@@ -192,22 +193,20 @@ bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TSkForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
-    const int code = KeyToShortCut(key, shift);
-    if (const TSkHotKey::TData *entry = HotKeys.Match(code, CurrentPage())) {
+void TSkForm::FormKeyDown(int key, Qt::KeyboardModifiers shift, int latinKey) {
+    const QList<int> codes = KeyPressShortCuts(key, shift, latinKey);
+    if (const TSkHotKey::TData *entry = HotKeys.Match(codes, CurrentPage())) {
         if (ActionHandler) {
             const QString action = entry->KeyAction; // the handler may change the table
             ActionHandler({action, 0, 0, 0, nullptr});
         }
     }
-    const Qt::KeyboardModifiers held =
-        shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool ctrlAlt = held == (Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     if (key == Qt::Key_Escape && EscClose) {
         close();
-    } else if (key == Qt::Key_Q && ctrlAlt) {
+    } else if (codes.contains(KeyToShortCut(Qt::Key_Q, ctrlAlt))) {
         RestartProgram();
-    } else if (key == Qt::Key_E && ctrlAlt && GetExeDriveKind() != dkCdRom) {
+    } else if (codes.contains(KeyToShortCut(Qt::Key_E, ctrlAlt)) && GetExeDriveKind() != dkCdRom) {
         EditDescription();
     }
 }

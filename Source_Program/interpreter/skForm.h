@@ -68,7 +68,9 @@ public:
     void SetFormPos(int left, int top);
 
     // The window's key handler; it sees keys before the focused control.
-    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // latinKey: the layout-independent key of the press (LatinKeyOfPress),
+    // 0 when not known.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift, int latinKey = 0);
     // Starts dragging the window when it is not maximized, Moving is set and
     // the left button is pressed.
     void StartDrag(Qt::MouseButton button, const QPoint &globalPos);
