@@ -2,6 +2,7 @@
 
 #include "platformKeys.h"
 #include "skAlign.h"
+#include "skScreenFit.h"
 #include "skShortCut.h"
 #include "skSkinFrame.h"
 #include "skUseStract.h"
@@ -67,12 +68,40 @@ void TSkForm::AddHotKey(const QString &text) {
 void TSkForm::SetSizeable(bool flag) {
     Sizeable = flag;
     SkinFrame->SetSizing(flag, !DialogStyle, flag);
+    if (isVisible()) {
+        ApplySizeLimits();
+    }
 }
 
 void TSkForm::SetDialogStyle(bool flag) {
     DialogStyle = flag;
     EscClose = flag;
     SkinFrame->SetSizing(!flag, !flag, !flag);
+    if (isVisible()) {
+        ApplySizeLimits();
+    }
+}
+
+// Window managers offer no sizing for a window whose minimum and maximum size
+// agree; a system frame has no other way to be told. Set when the window is
+// shown, so that the description's minimum size keys stay readable until then.
+void TSkForm::ApplySizeLimits() {
+    if (!SkinFrame->UserSizing()) {
+        fixedSize = true;
+        setFixedSize(size());
+    } else if (fixedSize) {
+        fixedSize = false;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TSkForm::SetClientSize(const QSize &size) {
+    if (fixedSize) {
+        setFixedSize(size);
+    } else {
+        resize(size);
+    }
 }
 
 void TSkForm::SetHelpButton(bool flag) {
@@ -81,7 +110,7 @@ void TSkForm::SetHelpButton(bool flag) {
 }
 
 void TSkForm::SetFormSize(int width, int height) {
-    resize(width, height);
+    SetClientSize(QSize(width, height));
     LayoutPages();
 }
 
@@ -114,13 +143,54 @@ void TSkForm::CentreOnScreen() {
     move(frame.topLeft());
 }
 
+void TSkForm::FitOnScreen() {
+    if (isMaximized() || isFullScreen()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr) {
+        screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect fitted = FitFrameIntoArea(frame, screen->availableGeometry());
+    if (fitted == frame) {
+        return;
+    }
+    const QSize client = fitted.size() - (frame.size() - size());
+    setMinimumSize(minimumSize().boundedTo(client));
+    SetClientSize(client);
+    move(fitted.topLeft());
+    LayoutPages();
+}
+
 void TSkForm::showEvent(QShowEvent *event) {
     if (!placed) {
         CentreOnScreen();
         placed = true;
     }
+    FitOnScreen();
+    ApplySizeLimits();
+    // The window manager's frame is known only once it has framed the window.
+    fitWhenFramed = !SkinFrame->HideCaption();
     QDialog::showEvent(event);
     SkinFrame->PlayShowEffect(Effect);
+}
+
+void TSkForm::moveEvent(QMoveEvent *event) {
+    QDialog::moveEvent(event);
+    FitWhenFramed();
+}
+
+// The window manager tells its frame's size some time after the window is
+// shown; the window moves then, or becomes active.
+void TSkForm::FitWhenFramed() {
+    if (fitWhenFramed && frameGeometry() != geometry()) {
+        fitWhenFramed = false;
+        FitOnScreen();
+    }
 }
 
 void TSkForm::resizeEvent(QResizeEvent *event) {
@@ -158,6 +228,9 @@ void TSkForm::keyPressEvent(QKeyEvent *event) {
 }
 
 bool TSkForm::event(QEvent *event) {
+    if (event->type() == QEvent::WindowActivate) {
+        FitWhenFramed();
+    }
     if (event->type() == QEvent::EnterWhatsThisMode && HelpButton) {
         QWhatsThis::leaveWhatsThisMode();
         const QPoint mouse = QCursor::pos();

@@ -63,9 +63,16 @@ public:
     void SetHelpButton(bool flag);
 
     // Sizes or places the window now, whether shown or not, and lays its
-    // pages out at once. A window placed this way is not centred when shown.
+    // pages out at once. The size is that of the client area, the place that
+    // of the frame's top-left corner (what pos() reports). A window placed
+    // this way is not centred when shown. A window the user may not size
+    // keeps its minimum and maximum size at its size.
     void SetFormSize(int width, int height);
     void SetFormPos(int left, int top);
+    // Makes the window no larger than its screen's available area and moves
+    // it inside; a maximized window stays as it is. Done at every show and
+    // again once the window manager has framed the window.
+    void FitOnScreen();
 
     // The window's key handler; it sees keys before the focused control.
     // latinKey: the layout-independent key of the press (LatinKeyOfPress),
@@ -80,6 +87,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -95,9 +103,14 @@ protected:
 private:
     void LayoutPages();
     void CentreOnScreen();
+    void ApplySizeLimits();
+    void FitWhenFramed();
+    void SetClientSize(const QSize &size);
 
     QStackedWidget *pageBook = nullptr;
     bool placed = false;                  // given a place by the program; not centred at show
+    bool fixedSize = false;               // minimum = maximum size: the user may not size it
+    bool fitWhenFramed = false;           // shown; fit again once the frame is known
     const QEvent *previewedKey = nullptr; // the key press seen last, while it travels
     QPointer<QWidget> previewedAt;        // the widget it was seen at
 };

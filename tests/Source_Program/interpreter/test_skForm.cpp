@@ -237,13 +237,25 @@ height=200
     EXPECT_EQ(Window->pos(), QPoint(30, 40));
 }
 
-TEST_F(DescribedForm, StoredPlaceThatIsNotANumberIsAConversionError) {
+// A damaged stored place is ignored without a message: the window opens
+// centred, where it would without one.
+TEST_F(DescribedForm, DamagedStoredPlaceIsIgnored) {
     AddMember(QStringLiteral("d.txt"),
-              QStringLiteral("[Main]\ntype=form\nsave_pos=1\nreg_dat=Software\\Orvelo\\Bad\n"));
-    RegWriteString(QStringLiteral("Software\\Orvelo\\Bad"), QStringLiteral("pos_frmFORM"),
-                   QStringLiteral("1;2;wide;4;0"));
-    TSkStract &stract = Make(QStringLiteral("d.txt"));
-    EXPECT_THROW(stract.LoadStruct(), EConvertError);
+              QStringLiteral("[Main]\ntype=form\nsave_pos=1\nreg_dat=Software\\Orvelo\\Bad\n"
+                             "width=300\nheight=200\n"));
+    for (const char *stored :
+         {"1;2;wide;4;0", "1;2;;4;0", "10;20;0;200;0", "10;20;-5;200;0", "x", "10;20;300"}) {
+        RegWriteString(QStringLiteral("Software\\Orvelo\\Bad"), QStringLiteral("pos_frmFORM"),
+                       QLatin1String(stored));
+        TSkStract &stract = Make(QStringLiteral("d.txt"));
+        EXPECT_NO_THROW(stract.LoadStruct()) << stored;
+        stract.Activate();
+        Window->show();
+        const QRect area = Window->screen()->availableGeometry();
+        EXPECT_EQ(Window->frameGeometry().center(), area.center()) << stored;
+        EXPECT_EQ(Window->size(), QSize(300, 200)) << stored;
+        EXPECT_TRUE(Messages.isEmpty()) << stored;
+    }
 }
 
 TEST_F(DescribedForm, SavingWithoutRegistryPathIsReported) {
