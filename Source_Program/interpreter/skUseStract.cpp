@@ -258,6 +258,10 @@ void TSkStract::FinishLoading() {
     }
     InstallListHint();
     InstallSizeHooks();
+    for (QObject *object : objects.Objects(TKind::Split)) {
+        connect(static_cast<TSkSplitter *>(object), &TSkSplitter::Dragged, this,
+                &TSkStract::ReadPercentSizes);
+    }
 }
 
 void TSkStract::Activate() {
@@ -512,6 +516,10 @@ void TSkStract::FollowResize(int width, int height) {
 
 void TSkStract::FormSizing() {
     window->SkinFrame->SuspendForSizing();
+    ReadPercentSizes();
+}
+
+void TSkStract::ReadPercentSizes() {
     for (QObject *object : objects.Objects(TKind::ParentPanel)) {
         auto *panel = static_cast<TParentPanel *>(object);
         const QWidget *parent = panel->parentWidget();
