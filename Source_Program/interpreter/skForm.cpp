@@ -24,6 +24,7 @@ TSkForm::TSkForm(QWidget *owner) : QDialog(owner) {
     SystemMenu->addAction(QStringLiteral("Закрыть"), this, &QWidget::close);
     SkinFrame = new TSkSkinFrame(this);
     SkinFrame->SystemMenu = SystemMenu;
+    SkinFrame->OnHelp = [this] { RunHelpAction(); };
     qApp->installEventFilter(this); // key preview
 }
 
@@ -233,11 +234,7 @@ bool TSkForm::event(QEvent *event) {
     }
     if (event->type() == QEvent::EnterWhatsThisMode && HelpButton) {
         QWhatsThis::leaveWhatsThisMode();
-        const QPoint mouse = QCursor::pos();
-        QCoreApplication::processEvents();
-        if (ActionHandler) {
-            ActionHandler({HelpAction, 0, mouse.x(), mouse.y(), nullptr});
-        }
+        RunHelpAction();
         return true;
     }
     return QDialog::event(event);
@@ -266,6 +263,16 @@ bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// The caption's help button pressed (or F1): the help action with the
+// mouse's place on the screen, after the pending events have run.
+void TSkForm::RunHelpAction() {
+    const QPoint mouse = QCursor::pos();
+    QCoreApplication::processEvents();
+    if (ActionHandler) {
+        ActionHandler({HelpAction, 0, mouse.x(), mouse.y(), nullptr});
+    }
+}
+
 void TSkForm::FormKeyDown(int key, Qt::KeyboardModifiers shift, int latinKey) {
     const QList<int> codes = KeyPressShortCuts(key, shift, latinKey);
     if (const TSkHotKey::TData *entry = HotKeys.Match(codes, CurrentPage())) {
@@ -273,6 +280,8 @@ void TSkForm::FormKeyDown(int key, Qt::KeyboardModifiers shift, int latinKey) {
             const QString action = entry->KeyAction; // the handler may change the table
             ActionHandler({action, 0, 0, 0, nullptr});
         }
+    } else if (HelpButton && codes.contains(Qt::Key_F1)) {
+        RunHelpAction(); // F1 is the help button's key unless a hot key takes it
     }
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     if (key == Qt::Key_Escape && EscClose) {

@@ -104,6 +104,7 @@ private:
     void LayoutPages();
     void CentreOnScreen();
     void ApplySizeLimits();
+    void RunHelpAction();
     void FitWhenFramed();
     void SetClientSize(const QSize &size);
 

@@ -98,4 +98,26 @@ TEST_P(FixedSize, WindowManagerKeepsTheSize) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, FixedSize, testing::Values("dialog=1\n", "size=0\n"));
 
+// "but_help" with the system frame, whose window manager draws no help
+// button: the frame's own caption button and F1 run the help action.
+TEST_F(SystemFrame, HelpButtonAndF1RunTheHelpAction) {
+    AddMember(QStringLiteral("d.txt"),
+              FramedWindow(QStringLiteral("width=400\nheight=300\nbut_help=show_help\n")));
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    QStringList actions;
+    stract.OnAction = [&actions](const RHelpAction &request) { actions.append(request.Action); };
+    ShowManaged();
+    auto *button = Window->findChild<QWidget *>(QStringLiteral("HelpCaptionButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    const QPoint centre = button->mapToGlobal(button->rect().center());
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+    Settle();
+    EXPECT_EQ(actions, QStringList{QStringLiteral("show_help")});
+    PressKeys({QStringLiteral("F1")});
+    EXPECT_EQ(actions, QStringList({QStringLiteral("show_help"), QStringLiteral("show_help")}));
+}
+
 } // namespace
