@@ -36,6 +36,14 @@ TSkForm::~TSkForm() {
     while (!left.isEmpty()) {
         delete left.takeLast();
     }
+    if (restartRequested) {
+        // The windows this one owns save their places when destroyed: before
+        // the new instance reads them.
+        qDeleteAll(findChildren<TSkForm *>(Qt::FindDirectChildrenOnly));
+        if (StartInstance) {
+            StartInstance();
+        }
+    }
 }
 
 int TSkForm::AddPage() {
@@ -294,9 +302,19 @@ void TSkForm::FormKeyDown(int key, Qt::KeyboardModifiers shift, int latinKey) {
 }
 
 void TSkForm::RestartProgram() {
+    TSkForm *outermost = this;
+    for (QWidget *owner = parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+        if (auto *form = qobject_cast<TSkForm *>(owner)) {
+            outermost = form;
+        }
+    }
+    outermost->restartRequested = true;
+    QCoreApplication::exit(0);
+}
+
+void TSkForm::StartProgramAgain() {
     QProcess::startDetached(QCoreApplication::applicationFilePath(),
                             QCoreApplication::arguments().mid(1));
-    QCoreApplication::exit(0);
 }
 
 void TSkForm::EndProgram() {

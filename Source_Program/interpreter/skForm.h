@@ -46,6 +46,9 @@ public:
     TSkSkinFrame *SkinFrame = nullptr; // owned by the window
     QColor PageColor;                  // invalid: none
     QString HelpAction;                // the action of the caption's help button
+    // Starts a new instance of the program (Ctrl+Alt+Q), with this one's
+    // arguments. Run when the window that asked for it is destroyed.
+    std::function<void()> StartInstance = StartProgramAgain;
 
     // The page book, absent until the first description is loaded.
     QStackedWidget *PageBook() const { return pageBook; }
@@ -94,13 +97,17 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Ctrl+Alt+Q: a new instance of the program starts and this one ends.
+    // Ctrl+Alt+Q: this instance ends and a new one starts once the outermost
+    // described window is destroyed, that is after every window saved its
+    // place and favourites (an interpreter saves them when destroyed; a
+    // window class saves its own in its destructor or earlier).
     virtual void RestartProgram();
     // Ctrl+Alt+E: the description file opens in the program the system
     // associates with it.
     virtual void EditDescription();
 
 private:
+    static void StartProgramAgain();
     void LayoutPages();
     void CentreOnScreen();
     void ApplySizeLimits();
@@ -110,6 +117,7 @@ private:
 
     QStackedWidget *pageBook = nullptr;
     bool placed = false;                  // given a place by the program; not centred at show
+    bool restartRequested = false;        // StartInstance when destroyed
     bool fixedSize = false;               // minimum = maximum size: the user may not size it
     bool fitWhenFramed = false;           // shown; fit again once the frame is known
     const QEvent *previewedKey = nullptr; // the key press seen last, while it travels

@@ -258,6 +258,26 @@ TEST_F(DescribedForm, DamagedStoredPlaceIsIgnored) {
     }
 }
 
+// Ctrl+Alt+Q: the new instance starts only once this one has saved the
+// window's place, so that it opens where this one was.
+TEST_F(DescribedForm, RestartStartsTheNewInstanceAfterSaving) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral("[Main]\ntype=form\nsave_pos=1\n"
+                                                      "reg_dat=Software\\Orvelo\\Restart\n"
+                                                      "width=300\nheight=200\n"));
+    Load(QStringLiteral("d.txt"));
+    Window->SetFormPos(30, 40);
+    QStringList started; // the stored place each time an instance starts
+    Window->StartInstance = [&started] {
+        started.append(RegReadString(QStringLiteral("Software\\Orvelo\\Restart"),
+                                     QStringLiteral("pos_frmFORM")));
+    };
+    QTest::keyClick(Window.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(started.isEmpty());
+    Stracts.clear();
+    Window.reset();
+    EXPECT_EQ(started, QStringList{QStringLiteral("40;30;300;200;0")});
+}
+
 TEST_F(DescribedForm, SavingWithoutRegistryPathIsReported) {
     AddMember(QStringLiteral("d.txt"), QStringLiteral("[Main]\ntype=form\nsave_pos=1\n"));
     Load(QStringLiteral("d.txt"));
