@@ -4,6 +4,7 @@
 #include "described_fixture.h"
 
 #include "platform.h"
+#include "skButton.h"
 #include "skEditBox.h"
 #include "skHotKey.h"
 #include "skParPanel.h"
@@ -79,6 +80,54 @@ key=Ctrl+N;;F5
     QTest::keyClick(Window.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(log.actions, QStringList({"reload_one", "save", "new"}));
     EXPECT_EQ(Window->HotKeys.Count(), 4);
+}
+
+// The keyboard reaches a tool bar's speed buttons and the start page's tiles:
+// Tab moves the focus to them, Enter and Space click them.
+TEST_F(DescribedForm, TabReachesButtonsAndEnterOrSpaceClicksThem) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
+type=form
+[Bar]
+type=panel
+align=top
+height=30
+[Open]
+type=sp_button
+master=Bar
+left=0
+width=30
+height=30
+action=open
+[Tile]
+type=button
+top=50
+width=100
+height=60
+action=tile
+)"));
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    TActionLog log;
+    log.Attach(stract);
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    QWidget *open = stract.GetSpButton(QStringLiteral("Open"));
+    QWidget *tile = stract.GetButton(QStringLiteral("Tile"));
+    QList<QWidget *> reached;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                               : Window.get(),
+                        Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(reached.contains(open));
+    EXPECT_TRUE(reached.contains(tile));
+    for (QWidget *button : {open, tile}) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+    EXPECT_EQ(log.actions, QStringList({"open", "open", "open", "tile", "tile", "tile"}));
 }
 
 TEST_F(DescribedForm, KeyPressedInAControlIsSeenOnce) {
