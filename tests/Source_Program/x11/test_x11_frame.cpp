@@ -114,9 +114,10 @@ TEST_F(SystemFrame, HelpButtonAndF1RunTheHelpAction) {
     RunTool(QStringLiteral("xdotool"),
             {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
              QStringLiteral("click"), QStringLiteral("1")});
-    Settle();
+    WaitUntil([&actions] { return actions.size() == 1; });
     EXPECT_EQ(actions, QStringList{QStringLiteral("show_help")});
     PressKeys({QStringLiteral("F1")});
+    WaitUntil([&actions] { return actions.size() == 2; });
     EXPECT_EQ(actions, QStringList({QStringLiteral("show_help"), QStringLiteral("show_help")}));
 }
 

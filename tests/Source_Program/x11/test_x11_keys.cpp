@@ -61,6 +61,7 @@ TEST_P(RealKeys, FireTheirAction) {
     SetLayouts(QLatin1String(c.layouts));
     Window->installEventFilter(&log);
     PressKeys({QLatin1String(c.press)});
+    WaitUntil([&log] { return !log.actions.isEmpty(); });
     EXPECT_EQ(log.actions, QStringList{QLatin1String(c.action)}) << c.press;
     Window->removeEventFilter(&log);
 }
@@ -86,6 +87,7 @@ TEST_F(X11WindowTest, SwitchedLayoutTypesCyrillic) {
     TKeyLog log;
     Window->installEventFilter(&log);
     PressKeys({QStringLiteral("Cyrillic_a")});
+    WaitUntil([&log] { return !log.texts.isEmpty(); });
     EXPECT_EQ(log.texts, QStringList{QStringLiteral("а")});
     Window->removeEventFilter(&log);
 }

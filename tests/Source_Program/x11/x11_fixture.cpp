@@ -39,3 +39,7 @@ void X11WindowTest::RunTool(const QString &program, const QStringList &arguments
 void X11WindowTest::Settle() {
     QTest::qWait(150);
 }
+
+bool X11WindowTest::WaitUntil(const std::function<bool()> &condition) {
+    return QTest::qWaitFor(condition, 5000);
+}

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class X11WindowTest : public DescribedWindowTest {
 protected:
     void TearDown() override;
@@ -23,7 +25,9 @@ protected:
     static void SetLayouts(const QString &layouts);
     // Runs a tool of the X server; fails the test when it does not exit 0.
     static void RunTool(const QString &program, const QStringList &arguments);
-    // Lets the events of the X server arrive (a round trip, then a little
-    // time for the window manager).
+    // Lets the events of the X server arrive and the window manager act.
     static void Settle();
+    // Runs the events until the condition holds; false when it does not
+    // within a few seconds (a loaded machine delivers late, never sooner).
+    static bool WaitUntil(const std::function<bool()> &condition);
 };
