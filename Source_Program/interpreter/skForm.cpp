@@ -168,10 +168,17 @@ void TSkForm::FitOnScreen() {
     if (fitted == frame) {
         return;
     }
-    const QSize client = fitted.size() - (frame.size() - size());
-    setMinimumSize(minimumSize().boundedTo(client));
-    SetClientSize(client);
-    move(fitted.topLeft());
+    // Place and size go to the window manager in one request: given one
+    // after the other, it may apply the size and keep its own place.
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QRect fittedClient = fitted.marginsRemoved(margins);
+    setMinimumSize(minimumSize().boundedTo(fittedClient.size()));
+    if (fixedSize) {
+        setFixedSize(fittedClient.size());
+    }
+    setGeometry(fittedClient);
     LayoutPages();
 }
 
