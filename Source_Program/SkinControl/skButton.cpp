@@ -24,11 +24,22 @@ void TSkButton::ToggleVisible() {
 
 // The style draws a centred single line; any other caption is drawn here on
 // the style's bevel.
+void TSkButton::keyPressEvent(QKeyEvent *event) {
+    if (!ClickOnEnter(this, event)) {
+        QPushButton::keyPressEvent(event);
+    }
+}
+
 void TSkButton::paintEvent(QPaintEvent *event) {
     if (textAlign == Qt::AlignHCenter && !wordWrap) {
         QPushButton::paintEvent(event);
-        return;
+    } else {
+        PaintCaption();
     }
+    PaintFocusMark(this);
+}
+
+void TSkButton::PaintCaption() {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);

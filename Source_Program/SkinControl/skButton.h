@@ -5,8 +5,9 @@
 #include <QPushButton>
 
 // The "button" control. It never becomes a dialog's default button: Enter in
-// a described window is the descriptions' business. Its caption can be
-// aligned to a side and can wrap.
+// a described window is the descriptions' business, except on a focused
+// button, which Enter clicks as Space does. Its caption can be aligned to a
+// side and can wrap.
 class TSkButton final : public QPushButton, public TSkControl {
     Q_OBJECT
 public:
@@ -23,8 +24,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void PaintCaption();
+
     Qt::Alignment textAlign = Qt::AlignHCenter;
     bool wordWrap = false;
 };

@@ -2,8 +2,12 @@
 
 #include "skAlign.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 #include <QVariant>
 #include <QWidget>
 
@@ -43,4 +47,23 @@ void SetSurfaceColor(QWidget *control, const QColor &color) {
 
 void ToggleVisiblePlain(QWidget *control) {
     control->setVisible(control->isHidden());
+}
+
+bool ClickOnEnter(QAbstractButton *button, const QKeyEvent *event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        return false;
+    }
+    button->click();
+    return true;
+}
+
+void PaintFocusMark(QWidget *button) {
+    if (!button->hasFocus()) {
+        return;
+    }
+    QStylePainter painter(button);
+    QStyleOptionFocusRect option;
+    option.initFrom(button);
+    option.rect = button->rect().adjusted(2, 2, -2, -2);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }

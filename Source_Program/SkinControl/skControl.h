@@ -5,6 +5,9 @@
 
 #include <QString>
 
+class QAbstractButton;
+class QKeyEvent;
+
 class QColor;
 class QWidget;
 
@@ -31,3 +34,11 @@ void SetSurfaceColor(QWidget *control, const QColor &color);
 
 // Flips the control's own visibility, nothing else.
 void ToggleVisiblePlain(QWidget *control);
+
+// Enter on a focused button clicks it, as Space and the mouse do; true when
+// the key was Enter (Return or the keypad's).
+bool ClickOnEnter(QAbstractButton *button, const QKeyEvent *event);
+
+// Draws the keyboard focus mark on a button that has the focus: a skin may
+// style buttons so that the style draws none. Call after the button painted.
+void PaintFocusMark(QWidget *button);

@@ -18,10 +18,23 @@ QString QtKeyName(const QString &name) {
     return name;
 }
 
+bool IsLatinLetterOrDigit(int key) {
+    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
 } // namespace
 
 int TextToShortCut(const QString &text) {
-    QStringList parts = text.trimmed().split(QLatin1Char('+'));
+    QString trimmed = text.trimmed();
+    // A trailing "++" is the plus key after a modifier, a lone "+" the key.
+    const bool plusKey = trimmed == u"+" || trimmed.endsWith(QLatin1String("++"));
+    if (plusKey) {
+        trimmed.chop(1);
+    }
+    QStringList parts = trimmed.split(QLatin1Char('+'));
+    if (plusKey) {
+        parts.back() = QStringLiteral("+");
+    }
     if (parts.isEmpty() || parts.back().isEmpty()) {
         return 0;
     }
@@ -37,5 +50,23 @@ int TextToShortCut(const QString &text) {
 int KeyToShortCut(int key, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers kept =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key == Qt::Key_Backtab) {
+        key = Qt::Key_Tab;
+    } else if (key == Qt::Key_Enter) {
+        key = Qt::Key_Return;
+    }
     return QKeyCombination(kept, static_cast<Qt::Key>(key)).toCombined();
+}
+
+QList<int> KeyPressShortCuts(int key, Qt::KeyboardModifiers modifiers, int latinKey) {
+    QList<int> codes = {KeyToShortCut(key, modifiers)};
+    const bool symbol = key >= Qt::Key_Space && key <= Qt::Key_ydiaeresis &&
+                        !(key >= Qt::Key_A && key <= Qt::Key_Z);
+    if (symbol && modifiers.testFlag(Qt::ShiftModifier)) {
+        codes.append(KeyToShortCut(key, modifiers & ~Qt::ShiftModifier));
+    }
+    if (latinKey != 0 && latinKey != key && !IsLatinLetterOrDigit(key)) {
+        codes.append(KeyToShortCut(latinKey, modifiers));
+    }
+    return codes;
 }

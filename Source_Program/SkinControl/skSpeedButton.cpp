@@ -33,7 +33,18 @@ int GlyphCount(const QImage &image) {
 TSkSpeedButton::TSkSpeedButton(QWidget *parent) : QToolButton(parent) {
     setCheckable(true);
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TSkSpeedButton::keyPressEvent(QKeyEvent *event) {
+    if (!ClickOnEnter(this, event)) {
+        QToolButton::keyPressEvent(event);
+    }
+}
+
+void TSkSpeedButton::paintEvent(QPaintEvent *event) {
+    QToolButton::paintEvent(event);
+    PaintFocusMark(this);
 }
 
 void TSkSpeedButton::LoadGlyph(const QString &name) {

@@ -10,7 +10,8 @@ class QMenu;
 // Buttons of one parent sharing a group index above 0 exclude each other:
 // clicking one puts it down and the others up, and clicking a down one keeps
 // it down. A button of group 0 stays as it is on a click; only ToggleDown and
-// SetDown change its state.
+// SetDown change its state. Tab reaches it (a mouse click leaves the focus
+// where it was); Enter and Space click it.
 class TSkSpeedButton final : public QToolButton, public TSkControl {
     Q_OBJECT
 public:
@@ -40,6 +41,8 @@ public:
 
 protected:
     void nextCheckState() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void ReleaseGroup();

@@ -101,6 +101,10 @@ void TSkSplitter::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void TSkSplitter::mouseReleaseEvent(QMouseEvent *event) {
+    const bool wasDragging = dragged != nullptr;
     dragged = nullptr;
     QFrame::mouseReleaseEvent(event);
+    if (wasDragging) {
+        emit Dragged();
+    }
 }

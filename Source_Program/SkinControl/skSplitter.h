@@ -24,6 +24,10 @@ public:
     // touching it; none when there is no such control.
     QWidget *Neighbour() const;
 
+signals:
+    // The user let go of the bar after dragging it.
+    void Dragged();
+
 protected:
     void enterEvent(QEnterEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -102,7 +102,17 @@ QTreeWidgetItem *TSkTreeEx::FindItemByData(const QString &text) const {
     });
 }
 
+// scrollToItem opens no branch of a tree without buttons (itemsExpandable
+// off), so the branches are opened here; the outermost first, since opening
+// a top-level node closes all the others.
 void TSkTreeEx::SelectItem(QTreeWidgetItem *node) {
+    QList<QTreeWidgetItem *> branches;
+    for (QTreeWidgetItem *branch = node->parent(); branch != nullptr; branch = branch->parent()) {
+        branches.prepend(branch);
+    }
+    for (QTreeWidgetItem *branch : branches) {
+        branch->setExpanded(true);
+    }
     scrollToItem(node);
     setCurrentItem(node);
 }

@@ -1,7 +1,9 @@
 #include "skForm.h"
 
 #include "cp1251codec.h"
+#include "platformKeys.h"
 #include "skAlign.h"
+#include "skScreenFit.h"
 #include "skShortCut.h"
 #include "skSkinFrame.h"
 #include "skUseStract.h"
@@ -41,6 +43,7 @@ TSkForm::TSkForm(QWidget *owner) : QDialog(owner) {
     SystemMenu->addAction(QStringLiteral("Закрыть"), this, &QWidget::close);
     SkinFrame = new TSkSkinFrame(this);
     SkinFrame->SystemMenu = SystemMenu;
+    SkinFrame->OnHelp = [this] { RunHelpAction(); };
     qApp->installEventFilter(this); // key preview
 }
 
@@ -51,6 +54,14 @@ TSkForm::~TSkForm() {
     QList<TSkStract *> left = findChildren<TSkStract *>(Qt::FindDirectChildrenOnly);
     while (!left.isEmpty()) {
         delete left.takeLast();
+    }
+    if (restartRequested) {
+        // The windows this one owns save their places when destroyed: before
+        // the new instance reads them.
+        qDeleteAll(findChildren<TSkForm *>(Qt::FindDirectChildrenOnly));
+        if (StartInstance) {
+            StartInstance();
+        }
     }
 }
 
@@ -102,12 +113,40 @@ void TSkForm::AddHotKey(const QString &text) {
 void TSkForm::SetSizeable(bool flag) {
     Sizeable = flag;
     SkinFrame->SetSizing(flag, !DialogStyle, flag);
+    if (isVisible()) {
+        ApplySizeLimits();
+    }
 }
 
 void TSkForm::SetDialogStyle(bool flag) {
     DialogStyle = flag;
     EscClose = flag;
     SkinFrame->SetSizing(!flag, !flag, !flag);
+    if (isVisible()) {
+        ApplySizeLimits();
+    }
+}
+
+// Window managers offer no sizing for a window whose minimum and maximum size
+// agree; a system frame has no other way to be told. Set when the window is
+// shown, so that the description's minimum size keys stay readable until then.
+void TSkForm::ApplySizeLimits() {
+    if (!SkinFrame->UserSizing()) {
+        fixedSize = true;
+        setFixedSize(size());
+    } else if (fixedSize) {
+        fixedSize = false;
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void TSkForm::SetClientSize(const QSize &size) {
+    if (fixedSize) {
+        setFixedSize(size);
+    } else {
+        resize(size);
+    }
 }
 
 void TSkForm::SetHelpButton(bool flag) {
@@ -116,7 +155,7 @@ void TSkForm::SetHelpButton(bool flag) {
 }
 
 void TSkForm::SetFormSize(int width, int height) {
-    resize(width, height);
+    SetClientSize(QSize(width, height));
     LayoutPages();
 }
 
@@ -149,13 +188,61 @@ void TSkForm::CentreOnScreen() {
     move(frame.topLeft());
 }
 
+void TSkForm::FitOnScreen() {
+    if (isMaximized() || isFullScreen()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr) {
+        screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
+    }
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect fitted = FitFrameIntoArea(frame, screen->availableGeometry());
+    if (fitted == frame) {
+        return;
+    }
+    // Place and size go to the window manager in one request: given one
+    // after the other, it may apply the size and keep its own place.
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QRect fittedClient = fitted.marginsRemoved(margins);
+    setMinimumSize(minimumSize().boundedTo(fittedClient.size()));
+    if (fixedSize) {
+        setFixedSize(fittedClient.size());
+    }
+    setGeometry(fittedClient);
+    LayoutPages();
+}
+
 void TSkForm::showEvent(QShowEvent *event) {
     if (!placed) {
         CentreOnScreen();
         placed = true;
     }
+    FitOnScreen();
+    ApplySizeLimits();
+    // The window manager's frame is known only once it has framed the window.
+    fitWhenFramed = !SkinFrame->HideCaption();
     QDialog::showEvent(event);
     SkinFrame->PlayShowEffect(Effect);
+}
+
+void TSkForm::moveEvent(QMoveEvent *event) {
+    QDialog::moveEvent(event);
+    FitWhenFramed();
+}
+
+// The window manager tells its frame's size some time after the window is
+// shown; the window moves then, or becomes active.
+void TSkForm::FitWhenFramed() {
+    if (fitWhenFramed && frameGeometry() != geometry()) {
+        fitWhenFramed = false;
+        FitOnScreen();
+    }
 }
 
 void TSkForm::resizeEvent(QResizeEvent *event) {
@@ -205,13 +292,12 @@ void TSkForm::keyPressEvent(QKeyEvent *event) {
 }
 
 bool TSkForm::event(QEvent *event) {
+    if (event->type() == QEvent::WindowActivate) {
+        FitWhenFramed();
+    }
     if (event->type() == QEvent::EnterWhatsThisMode && HelpButton) {
         QWhatsThis::leaveWhatsThisMode();
-        const QPoint mouse = QCursor::pos();
-        QCoreApplication::processEvents();
-        if (ActionHandler) {
-            ActionHandler({HelpAction, 0, mouse.x(), mouse.y(), nullptr});
-        }
+        RunHelpAction();
         return true;
     }
     return QDialog::event(event);
@@ -235,7 +321,7 @@ bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
         previewedAt = widget;
         if (!travelling) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            FormKeyDown(key->key(), key->modifiers());
+            FormKeyDown(key->key(), key->modifiers(), LatinKeyOfPress(*key));
         }
     } else if (event->type() == QEvent::KeyRelease) {
         previewedKey = nullptr;
@@ -243,30 +329,50 @@ bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TSkForm::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
-    const int code = KeyToShortCut(key, shift);
-    if (const TSkHotKey::TData *entry = HotKeys.Match(code, CurrentPage())) {
+// The caption's help button pressed (or F1): the help action with the
+// mouse's place on the screen, after the pending events have run.
+void TSkForm::RunHelpAction() {
+    const QPoint mouse = QCursor::pos();
+    QCoreApplication::processEvents();
+    if (ActionHandler) {
+        ActionHandler({HelpAction, 0, mouse.x(), mouse.y(), nullptr});
+    }
+}
+
+void TSkForm::FormKeyDown(int key, Qt::KeyboardModifiers shift, int latinKey) {
+    const QList<int> codes = KeyPressShortCuts(key, shift, latinKey);
+    if (const TSkHotKey::TData *entry = HotKeys.Match(codes, CurrentPage())) {
         if (ActionHandler) {
             const QString action = entry->KeyAction; // the handler may change the table
             ActionHandler({action, 0, 0, 0, nullptr});
         }
+    } else if (HelpButton && codes.contains(Qt::Key_F1)) {
+        RunHelpAction(); // F1 is the help button's key unless a hot key takes it
     }
-    const Qt::KeyboardModifiers held =
-        shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const bool ctrlAlt = held == (Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     if (key == Qt::Key_Escape && EscClose) {
         close();
-    } else if (key == Qt::Key_Q && ctrlAlt) {
+    } else if (codes.contains(KeyToShortCut(Qt::Key_Q, ctrlAlt))) {
         RestartProgram();
-    } else if (key == Qt::Key_E && ctrlAlt && GetExeDriveKind() != dkCdRom) {
+    } else if (codes.contains(KeyToShortCut(Qt::Key_E, ctrlAlt)) && GetExeDriveKind() != dkCdRom) {
         EditDescription();
     }
 }
 
 void TSkForm::RestartProgram() {
+    TSkForm *outermost = this;
+    for (QWidget *owner = parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+        if (auto *form = qobject_cast<TSkForm *>(owner)) {
+            outermost = form;
+        }
+    }
+    outermost->restartRequested = true;
+    QCoreApplication::exit(0);
+}
+
+void TSkForm::StartProgramAgain() {
     QProcess::startDetached(QCoreApplication::applicationFilePath(),
                             QCoreApplication::arguments().mid(1));
-    QCoreApplication::exit(0);
 }
 
 void TSkForm::EndProgram() {

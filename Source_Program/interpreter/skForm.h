@@ -46,6 +46,9 @@ public:
     TSkSkinFrame *SkinFrame = nullptr; // owned by the window
     QColor PageColor;                  // invalid: none
     QString HelpAction;                // the action of the caption's help button
+    // Starts a new instance of the program (Ctrl+Alt+Q), with this one's
+    // arguments. Run when the window that asked for it is destroyed.
+    std::function<void()> StartInstance = StartProgramAgain;
 
     // The value of a line "name=value" of Constants (the name in any letter
     // case); empty when there is none.
@@ -71,12 +74,21 @@ public:
     void SetHelpButton(bool flag);
 
     // Sizes or places the window now, whether shown or not, and lays its
-    // pages out at once. A window placed this way is not centred when shown.
+    // pages out at once. The size is that of the client area, the place that
+    // of the frame's top-left corner (what pos() reports). A window placed
+    // this way is not centred when shown. A window the user may not size
+    // keeps its minimum and maximum size at its size.
     void SetFormSize(int width, int height);
     void SetFormPos(int left, int top);
+    // Makes the window no larger than its screen's available area and moves
+    // it inside; a maximized window stays as it is. Done at every show and
+    // again once the window manager has framed the window.
+    void FitOnScreen();
 
     // The window's key handler; it sees keys before the focused control.
-    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // latinKey: the layout-independent key of the press (LatinKeyOfPress),
+    // 0 when not known.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift, int latinKey = 0);
     // Starts dragging the window when it is not maximized, Moving is set and
     // the left button is pressed.
     void StartDrag(Qt::MouseButton button, const QPoint &globalPos);
@@ -91,25 +103,37 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Ctrl+Alt+Q: a new instance of the program starts and this one ends.
+    // Ctrl+Alt+Q: this instance ends and a new one starts once the outermost
+    // described window is destroyed, that is after every window saved its
+    // place and favourites (an interpreter saves them when destroyed; a
+    // window class saves its own in its destructor or earlier).
     virtual void RestartProgram();
     // Ctrl+Alt+E: the description file opens in the program the system
     // associates with it.
     virtual void EditDescription();
 
 private:
+    static void StartProgramAgain();
     void LayoutPages();
     void CentreOnScreen();
     bool DragsWindow(const QWidget *pressed) const;
+    void ApplySizeLimits();
+    void RunHelpAction();
+    void FitWhenFramed();
+    void SetClientSize(const QSize &size);
 
     QStackedWidget *pageBook = nullptr;
     bool placed = false;                  // given a place by the program; not centred at show
+    bool restartRequested = false;        // StartInstance when destroyed
+    bool fixedSize = false;               // minimum = maximum size: the user may not size it
+    bool fitWhenFramed = false;           // shown; fit again once the frame is known
     const QEvent *previewedKey = nullptr; // the key press seen last, while it travels
     QPointer<QWidget> previewedAt;        // the widget it was seen at
 };

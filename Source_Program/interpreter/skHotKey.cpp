@@ -22,11 +22,13 @@ QString TSkHotKey::GetAction(int index) const {
 }
 
 const TSkHotKey::TData *TSkHotKey::Match(int shortCut, int page) const {
-    if (shortCut == 0) {
-        return nullptr;
-    }
+    return Match(QList<int>{shortCut}, page);
+}
+
+const TSkHotKey::TData *TSkHotKey::Match(const QList<int> &shortCuts, int page) const {
     for (const TData &entry : entries) {
-        if (entry.ShortCutCode == shortCut && (entry.PageNo == -1 || entry.PageNo == page)) {
+        if (entry.ShortCutCode != 0 && shortCuts.contains(entry.ShortCutCode) &&
+            (entry.PageNo == -1 || entry.PageNo == page)) {
             return &entry;
         }
     }

@@ -25,6 +25,9 @@ public:
     // The first entry for the key on the page, in the order added; none when no
     // entry matches.
     const TData *Match(int shortCut, int page) const;
+    // The first entry, in the order added, for any of the codes of one key
+    // press (KeyPressShortCuts).
+    const TData *Match(const QList<int> &shortCuts, int page) const;
 
 private:
     QList<TData> entries;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -49,6 +50,7 @@ void TSkSkinFrame::ResumeAfterSizing() {
 void TSkSkinFrame::SetHideCaption(bool hide) {
     hideCaption = hide;
     ApplyFlags();
+    PlaceHelpButton();
 }
 
 void TSkSkinFrame::SetSizing(bool sizing, bool minimize, bool maximize) {
@@ -61,6 +63,38 @@ void TSkSkinFrame::SetSizing(bool sizing, bool minimize, bool maximize) {
 void TSkSkinFrame::SetHelpButton(bool shown) {
     helpButton = shown;
     ApplyFlags();
+    PlaceHelpButton();
+}
+
+void TSkSkinFrame::PlaceHelpButton() {
+#ifdef Q_OS_WIN
+    const bool needed = false; // the system frame draws it
+#else
+    const bool needed = helpButton && !hideCaption;
+#endif
+    if (!needed) {
+        if (ownHelpButton != nullptr) {
+            ownHelpButton->hide();
+        }
+        return;
+    }
+    QWidget *window = Window();
+    if (ownHelpButton == nullptr) {
+        ownHelpButton = new QToolButton(window);
+        ownHelpButton->setObjectName(QStringLiteral("HelpCaptionButton"));
+        ownHelpButton->setText(QStringLiteral("?"));
+        ownHelpButton->setToolTip(QStringLiteral("Справка"));
+        ownHelpButton->setFocusPolicy(Qt::NoFocus);
+        connect(ownHelpButton, &QToolButton::clicked, this, [this] {
+            if (OnHelp) {
+                OnHelp();
+            }
+        });
+    }
+    const QSize size = ownHelpButton->sizeHint();
+    ownHelpButton->setGeometry(window->width() - size.width(), 0, size.width(), size.height());
+    ownHelpButton->show();
+    ownHelpButton->raise(); // above the pages made after it
 }
 
 void TSkSkinFrame::ApplyFlags() {
@@ -181,6 +215,10 @@ bool TSkSkinFrame::eventFilter(QObject *watched, QEvent *event) {
         if (OnSizing) {
             OnSizing();
         }
+        PlaceHelpButton();
+        break;
+    case QEvent::Show:
+        PlaceHelpButton();
         break;
     case QEvent::WindowStateChange:
         if (!changingState && MaximizeHook) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QMenu;
+class QToolButton;
 class TSkThemeLink;
 
 class TSkSkinFrame final : public QObject {
@@ -30,6 +31,8 @@ public:
     // pages (the user sizing it, or the program).
     std::function<void()> OnSizing;
     QPointer<QMenu> SystemMenu; // shown with Alt+Space; not owned
+    // Called when the user presses the caption's help button.
+    std::function<void()> OnHelp;
 
     // Painting stops until as many ResumePaint calls as SuspendPaint calls.
     void SuspendPaint();
@@ -44,6 +47,9 @@ public:
     // Whether the user may size the window, and its caption buttons.
     void SetSizing(bool userSizing, bool minimizeButton, bool maximizeButton);
     bool UserSizing() const { return userSizing; }
+    // The caption's help button. Window managers of X11 draw none, so with
+    // the system frame there the frame shows its own, at the top right corner
+    // of the window; a frameless window's caption is the description's own.
     void SetHelpButton(bool shown);
 
     bool IsMaximized() const;
@@ -71,15 +77,17 @@ private:
     QWidget *Window() const { return static_cast<QWidget *>(parent()); }
     void ApplyFlags();
     void ShowSystemMenu();
+    void PlaceHelpButton();
 
     bool hideCaption = true;
     bool userSizing = true;
     bool minimizeButton = true;
     bool maximizeButton = true;
     bool helpButton = false;
-    int suspended = 0;          // nesting depth of SuspendPaint
-    bool sizing = false;        // SuspendForSizing holds one suspension
-    bool changingState = false; // the frame itself maximizes or restores
-    bool moving = false;        // following the mouse for StartMove
-    QPoint moveOffset;          // mouse position minus window position
+    QToolButton *ownHelpButton = nullptr; // owned by the window; made when first needed
+    int suspended = 0;                    // nesting depth of SuspendPaint
+    bool sizing = false;                  // SuspendForSizing holds one suspension
+    bool changingState = false;           // the frame itself maximizes or restores
+    bool moving = false;                  // following the mouse for StartMove
+    QPoint moveOffset;                    // mouse position minus window position
 };

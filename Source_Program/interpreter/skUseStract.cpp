@@ -32,7 +32,6 @@
 #include "uIniFiles.h"
 #include "uUtils.h"
 
-#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QStackedWidget>
@@ -270,6 +269,10 @@ void TSkStract::FinishLoading() {
     }
     InstallListHint();
     InstallSizeHooks();
+    for (QObject *object : objects.Objects(TKind::Split)) {
+        connect(static_cast<TSkSplitter *>(object), &TSkSplitter::Dragged, this,
+                &TSkStract::ReadPercentSizes);
+    }
 }
 
 void TSkStract::Activate() {
@@ -530,6 +533,10 @@ void TSkStract::FollowResize(int width, int height) {
 
 void TSkStract::FormSizing() {
     window->SkinFrame->SuspendForSizing();
+    ReadPercentSizes();
+}
+
+void TSkStract::ReadPercentSizes() {
     for (QObject *object : objects.Objects(TKind::ParentPanel)) {
         auto *panel = static_cast<TParentPanel *>(object);
         const QWidget *parent = panel->parentWidget();
@@ -588,33 +595,45 @@ QString TSkStract::ReadReg(const QString &name) {
     return HasRegPath() ? RegReadString(RegPath, name) : QString();
 }
 
+// The place stored is what ReadPos gives back: the frame's top-left corner
+// (pos(), what SetFormPos sets) and the client size (what SetFormSize sets).
+// A maximized window keeps the place it returns to.
 void TSkStract::SavePos() {
-    // A maximized window keeps the place it returns to.
-    const QRect place = window->isMaximized() ? window->normalGeometry() : window->geometry();
-    const QStringList fields = {QString::number(place.top()), QString::number(place.left()),
-                                QString::number(place.width()), QString::number(place.height()),
+    QPoint corner = window->pos();
+    QSize size = window->size();
+    if (window->isMaximized()) {
+        corner = window->normalGeometry().topLeft() - (window->geometry().topLeft() - corner);
+        size = window->normalGeometry().size();
+    }
+    const QStringList fields = {QString::number(corner.y()), QString::number(corner.x()),
+                                QString::number(size.width()), QString::number(size.height()),
                                 BoolToText(window->SkinFrame->IsMaximized())};
     WriteReg(QStringLiteral("pos_") + window->objectName(), fields.join(u';'));
 }
 
-// The stored place is applied where it still lies on a screen; a window with
-// a stored maximized state opens maximized.
+// A stored place that is damaged (a field that is no number, an empty size)
+// is ignored: the window opens where its description puts it. One that lies
+// off the screen is moved onto it when the window is shown (FitOnScreen). A
+// window with a stored maximized state opens maximized.
 void TSkStract::ReadPos() {
     const QStringList fields = ReadReg(QStringLiteral("pos_") + window->objectName()).split(u';');
-    if (fields.size() < 4 || fields[0].isEmpty() || fields[1].isEmpty() || fields[2].isEmpty() ||
-        fields[3].isEmpty()) {
+    if (fields.size() < 4) {
         return;
     }
-    const int top = StrToInt(fields[0]);
-    const int left = StrToInt(fields[1]);
-    const int width = StrToInt(fields[2]);
-    const int height = StrToInt(fields[3]);
-    if (width > 0 && height > 0) {
-        window->SetFormSize(width, height);
+    int values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = fields[i].trimmed().toInt(&ok);
+        if (!ok) {
+            return;
+        }
     }
-    if (QGuiApplication::screenAt(QRect(left, top, window->width(), window->height()).center())) {
-        window->SetFormPos(left, top);
+    const auto [top, left, width, height] = values;
+    if (width <= 0 || height <= 0) {
+        return;
     }
+    window->SetFormSize(width, height);
+    window->SetFormPos(left, top);
     if (fields.size() > 4 && fields[4] == u"1") {
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     }

@@ -139,6 +139,10 @@ public:
     // The window's hooks while this description is active.
     void FollowResize(int width, int height);
     void FormSizing();
+    // The width and height percentages of the parent panels become what
+    // their sizes are now (the user sized the window or dragged a splitter),
+    // so that FollowResize and Activate keep them.
+    void ReadPercentSizes();
     // Shows the restore buttons (MaxButtons) and hides the maximize buttons
     // (NormalButtons) when the window is going to be maximized, the reverse
     // otherwise; only when both lists are given.

@@ -439,6 +439,36 @@ TEST(ShortCuts, DescriptionKeyNames) {
     }
     EXPECT_EQ(KeyToShortCut(Qt::Key_N, Qt::ControlModifier | Qt::KeypadModifier),
               TextToShortCut(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(TextToShortCut(QStringLiteral("Ctrl++")),
+              QKeyCombination(Qt::ControlModifier, Qt::Key_Plus).toCombined());
+    EXPECT_EQ(TextToShortCut(QStringLiteral("+")), Qt::Key_Plus);
+}
+
+// What a real key press reports and the description's key text it must fire.
+TEST(ShortCuts, KeyPressesMatchTheirDescriptionKeys) {
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int latinKey; // the layout-independent key of the press
+        const char *text;
+    } cases[] = {
+        {0x0410, Qt::AltModifier, Qt::Key_F, "Alt+F"},      // Cyrillic layout
+        {0x0410, Qt::ControlModifier, Qt::Key_F, "Ctrl+F"}, // likewise
+        {Qt::Key_Exclam, Qt::ShiftModifier, Qt::Key_1, "Shift+1"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 0, "Shift+Tab"},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0, "Enter"},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 0, "Ctrl++"},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 0, "Ctrl++"},
+        {Qt::Key_F, Qt::AltModifier, Qt::Key_F, "Alt+F"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(KeyPressShortCuts(c.key, c.modifiers, c.latinKey)
+                        .contains(TextToShortCut(QLatin1String(c.text))))
+            << c.text;
+    }
+    // A Latin key is taken as reported, not as the key of another layout.
+    EXPECT_FALSE(KeyPressShortCuts(Qt::Key_A, Qt::ControlModifier, Qt::Key_Q)
+                     .contains(TextToShortCut(QStringLiteral("Ctrl+Q"))));
 }
 
 TEST(ScrollBox, ContentReachesTheFarthestFreeControl) {

@@ -556,6 +556,29 @@ TEST_F(TreeListTest, ExtendedTreeStepsWithoutOpeningNodes) {
     EXPECT_EQ(selected, (std::vector<QString>{"a", "b", "c", "b"}));
 }
 
+// "treeex_go" in a tree without buttons: the node inside closed branches far
+// below is opened to and shown.
+TEST_F(TreeListTest, SelectingANodeOpensItsBranchesAndShowsIt) {
+    TSkTreeEx *tree = Make<TSkTreeEx>();
+    QByteArray lines;
+    for (int i = 0; i < 40; ++i) {
+        lines += "row" + QByteArray::number(i) + "\n";
+    }
+    OpenPack({{QStringLiteral("t.txt"), lines + "a\n\tb\n\t\tdeep;key", false}});
+    tree->LoadTree(QStringLiteral("t.txt"));
+    tree->SetShowButtons(false);
+    tree->collapseAll();
+    QTreeWidgetItem *deep = tree->FindItemByData(QStringLiteral("key"));
+    ASSERT_NE(deep, nullptr);
+    tree->SelectItem(deep);
+    EXPECT_TRUE(deep->parent()->isExpanded());
+    EXPECT_TRUE(deep->parent()->parent()->isExpanded());
+    EXPECT_EQ(tree->currentItem(), deep);
+    const QRect row = tree->visualItemRect(deep);
+    EXPECT_FALSE(row.isEmpty());
+    EXPECT_TRUE(tree->viewport()->rect().contains(row)) << row.y();
+}
+
 // ---- list view ----
 
 TEST_F(TreeListTest, ListHeaderMakesColumnsWithOptionalWidths) {

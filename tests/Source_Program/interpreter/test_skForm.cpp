@@ -4,6 +4,7 @@
 #include "described_fixture.h"
 
 #include "platform.h"
+#include "skButton.h"
 #include "skEditBox.h"
 #include "skHotKey.h"
 #include "skParPanel.h"
@@ -79,6 +80,54 @@ key=Ctrl+N;;F5
     QTest::keyClick(Window.get(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(log.actions, QStringList({"reload_one", "save", "new"}));
     EXPECT_EQ(Window->HotKeys.Count(), 4);
+}
+
+// The keyboard reaches a tool bar's speed buttons and the start page's tiles:
+// Tab moves the focus to them, Enter and Space click them.
+TEST_F(DescribedForm, TabReachesButtonsAndEnterOrSpaceClicksThem) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
+type=form
+[Bar]
+type=panel
+align=top
+height=30
+[Open]
+type=sp_button
+master=Bar
+left=0
+width=30
+height=30
+action=open
+[Tile]
+type=button
+top=50
+width=100
+height=60
+action=tile
+)"));
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    TActionLog log;
+    log.Attach(stract);
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    QWidget *open = stract.GetSpButton(QStringLiteral("Open"));
+    QWidget *tile = stract.GetButton(QStringLiteral("Tile"));
+    QList<QWidget *> reached;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
+                                                               : Window.get(),
+                        Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(reached.contains(open));
+    EXPECT_TRUE(reached.contains(tile));
+    for (QWidget *button : {open, tile}) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+    EXPECT_EQ(log.actions, QStringList({"open", "open", "open", "tile", "tile", "tile"}));
 }
 
 TEST_F(DescribedForm, KeyPressedInAControlIsSeenOnce) {
@@ -307,13 +356,45 @@ height=200
     EXPECT_EQ(Window->pos(), QPoint(30, 40));
 }
 
-TEST_F(DescribedForm, StoredPlaceThatIsNotANumberIsAConversionError) {
+// A damaged stored place is ignored without a message: the window opens
+// centred, where it would without one.
+TEST_F(DescribedForm, DamagedStoredPlaceIsIgnored) {
     AddMember(QStringLiteral("d.txt"),
-              QStringLiteral("[Main]\ntype=form\nsave_pos=1\nreg_dat=Software\\Orvelo\\Bad\n"));
-    RegWriteString(QStringLiteral("Software\\Orvelo\\Bad"), QStringLiteral("pos_frmFORM"),
-                   QStringLiteral("1;2;wide;4;0"));
-    TSkStract &stract = Make(QStringLiteral("d.txt"));
-    EXPECT_THROW(stract.LoadStruct(), EConvertError);
+              QStringLiteral("[Main]\ntype=form\nsave_pos=1\nreg_dat=Software\\Orvelo\\Bad\n"
+                             "width=300\nheight=200\n"));
+    for (const char *stored :
+         {"1;2;wide;4;0", "1;2;;4;0", "10;20;0;200;0", "10;20;-5;200;0", "x", "10;20;300"}) {
+        RegWriteString(QStringLiteral("Software\\Orvelo\\Bad"), QStringLiteral("pos_frmFORM"),
+                       QLatin1String(stored));
+        TSkStract &stract = Make(QStringLiteral("d.txt"));
+        EXPECT_NO_THROW(stract.LoadStruct()) << stored;
+        stract.Activate();
+        Window->show();
+        const QRect area = Window->screen()->availableGeometry();
+        EXPECT_EQ(Window->frameGeometry().center(), area.center()) << stored;
+        EXPECT_EQ(Window->size(), QSize(300, 200)) << stored;
+        EXPECT_TRUE(Messages.isEmpty()) << stored;
+    }
+}
+
+// Ctrl+Alt+Q: the new instance starts only once this one has saved the
+// window's place, so that it opens where this one was.
+TEST_F(DescribedForm, RestartStartsTheNewInstanceAfterSaving) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral("[Main]\ntype=form\nsave_pos=1\n"
+                                                      "reg_dat=Software\\Orvelo\\Restart\n"
+                                                      "width=300\nheight=200\n"));
+    Load(QStringLiteral("d.txt"));
+    Window->SetFormPos(30, 40);
+    QStringList started; // the stored place each time an instance starts
+    Window->StartInstance = [&started] {
+        started.append(RegReadString(QStringLiteral("Software\\Orvelo\\Restart"),
+                                     QStringLiteral("pos_frmFORM")));
+    };
+    QTest::keyClick(Window.get(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(started.isEmpty());
+    Stracts.clear();
+    Window.reset();
+    EXPECT_EQ(started, QStringList{QStringLiteral("40;30;300;200;0")});
 }
 
 TEST_F(DescribedForm, SavingWithoutRegistryPathIsReported) {

@@ -190,8 +190,12 @@ width=50%
     EXPECT_EQ(stract.GetPanel("Keeps")->width(), 200);
 }
 
-TEST_F(Properties, SplitterProportionSurvivesAResize) {
-    AddMember(QStringLiteral("d.txt"), InWindow(QStringLiteral(R"([Side]
+// A side panel of 25% with a bar beside it, dragged by the user from 100 to
+// 200 pixels in a 400 pixel wide window.
+class SplitterDrag : public Properties {
+protected:
+    TSkStract &LoadAndDrag() {
+        AddMember(QStringLiteral("d.txt"), InWindow(QStringLiteral(R"([Side]
 type=parent_panel
 width=25%
 align=left
@@ -203,24 +207,40 @@ align=left
 type=parent_panel
 align=client
 )")));
-    TSkStract &stract = Load(QStringLiteral("d.txt"));
-    Window->show();
-    TParentPanel *side = stract.GetParentPanel("Side");
-    ASSERT_EQ(side->width(), 100);
-    // the user drags the bar 100 pixels to the right
-    TSkSplitter *bar = stract.GetSplit("Bar");
-    ASSERT_EQ(bar->Neighbour(), side);
-    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(1, 5));
-    QMouseEvent move(QEvent::MouseMove, QPointF(101, 5), bar->mapToGlobal(QPointF(101, 5)),
-                     Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(bar, &move);
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(101, 5));
-    ASSERT_EQ(side->width(), 200);
+        TSkStract &stract = Load(QStringLiteral("d.txt"));
+        Window->show();
+        side = stract.GetParentPanel("Side");
+        EXPECT_EQ(side->width(), 100);
+        TSkSplitter *bar = stract.GetSplit("Bar");
+        EXPECT_EQ(bar->Neighbour(), side);
+        QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(1, 5));
+        QMouseEvent move(QEvent::MouseMove, QPointF(101, 5), bar->mapToGlobal(QPointF(101, 5)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &move);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(101, 5));
+        EXPECT_EQ(side->width(), 200);
+        return stract;
+    }
+
+    TParentPanel *side = nullptr;
+};
+
+TEST_F(SplitterDrag, ProportionSurvivesAResize) {
+    TSkStract &stract = LoadAndDrag();
     Window->resize(800, 300);
     QApplication::processEvents();
     EXPECT_EQ(side->PercentWidth, 50);
     EXPECT_EQ(side->width(), 400);
     EXPECT_EQ(stract.GetParentPanel("Rest")->geometry(), QRect(404, 0, 396, 300));
+}
+
+// Showing the page again ("Главная", then back to the catalogue) keeps what
+// the user dragged to.
+TEST_F(SplitterDrag, ProportionSurvivesShowingThePageAgain) {
+    TSkStract &stract = LoadAndDrag();
+    stract.Activate();
+    EXPECT_EQ(side->PercentWidth, 50);
+    EXPECT_EQ(side->width(), 200);
 }
 
 TEST_F(Properties, WindowKeysApplyInFileOrder) {
