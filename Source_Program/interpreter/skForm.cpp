@@ -13,13 +13,20 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QWhatsThis>
+#include <QWindow>
 
 namespace {
 
 const char *const kDragProperty = "dragsWindow";
+
+// Fits after the window manager has framed a shown window, and how long
+// after the show they may come (FitWhenFramed).
+constexpr int kFitsWhenFramed = 3;
+constexpr qint64 kFramingMs = 1000;
 
 QPointer<TSkForm> &MainWindowStore() {
     static QPointer<TSkForm> window;
@@ -188,27 +195,27 @@ void TSkForm::CentreOnScreen() {
     move(frame.topLeft());
 }
 
-void TSkForm::FitOnScreen() {
+bool TSkForm::FitOnScreen() {
     if (isMaximized() || isFullScreen()) {
-        return;
+        return false;
     }
-    const QRect frame = frameGeometry();
+    // The frame from the client area and the frame's margins: the frame's
+    // own geometry may still hold the size before the last request.
+    const QMargins margins = FrameMargins();
+    const QRect frame = geometry().marginsAdded(margins);
     const QScreen *screen = QGuiApplication::screenAt(frame.center());
     if (screen == nullptr) {
         screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
     }
     if (screen == nullptr) {
-        return;
+        return false;
     }
     const QRect fitted = FitFrameIntoArea(frame, screen->availableGeometry());
     if (fitted == frame) {
-        return;
+        return false;
     }
     // Place and size go to the window manager in one request: given one
     // after the other, it may apply the size and keep its own place.
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
     const QRect fittedClient = fitted.marginsRemoved(margins);
     setMinimumSize(minimumSize().boundedTo(fittedClient.size()));
     if (fixedSize) {
@@ -216,6 +223,7 @@ void TSkForm::FitOnScreen() {
     }
     setGeometry(fittedClient);
     LayoutPages();
+    return true;
 }
 
 void TSkForm::showEvent(QShowEvent *event) {
@@ -226,7 +234,8 @@ void TSkForm::showEvent(QShowEvent *event) {
     FitOnScreen();
     ApplySizeLimits();
     // The window manager's frame is known only once it has framed the window.
-    fitWhenFramed = !SkinFrame->HideCaption();
+    fitsWhenFramed = SkinFrame->HideCaption() ? 0 : kFitsWhenFramed;
+    shownAt.start();
     QDialog::showEvent(event);
     SkinFrame->PlayShowEffect(Effect);
 }
@@ -236,13 +245,27 @@ void TSkForm::moveEvent(QMoveEvent *event) {
     FitWhenFramed();
 }
 
-// The window manager tells its frame's size some time after the window is
-// shown; the window moves then, or becomes active.
+// The window manager tells its frame some time after the window is shown;
+// the window moves then, or becomes active. The margins it tells first may
+// be partial, and it may place the window once more after a fit was asked
+// for, so every move of the first moments is checked, and a few fits at most
+// are made: a window manager that keeps its own place is not fought for ever,
+// and a window the user moves later is left where the user put it.
 void TSkForm::FitWhenFramed() {
-    if (fitWhenFramed && frameGeometry() != geometry()) {
-        fitWhenFramed = false;
-        FitOnScreen();
+    if (fitsWhenFramed <= 0 || fitting || FrameMargins().isNull() ||
+        shownAt.elapsed() > kFramingMs) {
+        return;
     }
+    // A fit moves the window, which comes back here at once.
+    const QScopedValueRollback guard(fitting, true);
+    if (FitOnScreen()) {
+        --fitsWhenFramed;
+    }
+}
+
+QMargins TSkForm::FrameMargins() const {
+    const QWindow *window = windowHandle();
+    return window != nullptr ? window->frameMargins() : QMargins();
 }
 
 void TSkForm::resizeEvent(QResizeEvent *event) {

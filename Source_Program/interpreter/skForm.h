@@ -9,7 +9,9 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QMargins>
 #include <QPointer>
 #include <QStringList>
 
@@ -82,8 +84,9 @@ public:
     void SetFormPos(int left, int top);
     // Makes the window no larger than its screen's available area and moves
     // it inside; a maximized window stays as it is. Done at every show and
-    // again once the window manager has framed the window.
-    void FitOnScreen();
+    // again once the window manager has framed the window. False when it
+    // fitted already.
+    bool FitOnScreen();
 
     // The window's key handler; it sees keys before the focused control.
     // latinKey: the layout-independent key of the press (LatinKeyOfPress),
@@ -127,13 +130,16 @@ private:
     void ApplySizeLimits();
     void RunHelpAction();
     void FitWhenFramed();
+    QMargins FrameMargins() const; // none until the window manager has framed the window
     void SetClientSize(const QSize &size);
 
     QStackedWidget *pageBook = nullptr;
-    bool placed = false;                  // given a place by the program; not centred at show
-    bool restartRequested = false;        // StartInstance when destroyed
-    bool fixedSize = false;               // minimum = maximum size: the user may not size it
-    bool fitWhenFramed = false;           // shown; fit again once the frame is known
+    bool placed = false;           // given a place by the program; not centred at show
+    bool restartRequested = false; // StartInstance when destroyed
+    bool fixedSize = false;        // minimum = maximum size: the user may not size it
+    int fitsWhenFramed = 0;        // fits still allowed once the window manager tells the frame
+    bool fitting = false;          // inside a fit made once the window was framed
+    QElapsedTimer shownAt;         // since the last show
     const QEvent *previewedKey = nullptr; // the key press seen last, while it travels
     QPointer<QWidget> previewedAt;        // the widget it was seen at
 };

@@ -46,8 +46,9 @@ TEST_F(SystemFrame, StoredPlaceOffTheScreenOpensOnIt) {
     AddMember(QStringLiteral("d.txt"), FramedWindow(QStringLiteral("width=400\nheight=300\n")));
     Load(QStringLiteral("d.txt"));
     ShowManaged();
+    // The window manager frames the window some time after it is shown.
     const QRect area = Window->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(Window->frameGeometry()));
+    EXPECT_TRUE(WaitUntil([&] { return area.contains(Window->frameGeometry()); }));
     EXPECT_EQ(Window->size(), QSize(400, 300));
 }
 
@@ -60,7 +61,7 @@ TEST_F(SystemFrame, WindowLargerThanTheScreenFitsWithItsTitle) {
     Load(QStringLiteral("d.txt"));
     ShowManaged();
     const QRect area = Window->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(Window->frameGeometry()))
+    EXPECT_TRUE(WaitUntil([&] { return area.contains(Window->frameGeometry()); }))
         << Window->frameGeometry().x() << ',' << Window->frameGeometry().y() << ' '
         << Window->frameGeometry().width() << 'x' << Window->frameGeometry().height();
     EXPECT_GT(Window->geometry().top(), area.top()) /* the title above the client area */
