@@ -485,14 +485,25 @@ void TfrmMain::GoAssembly(const RCommand &command, const RHelpAction &) {
     }
 }
 
-// A favourite entry travels whole as the command's parameter text: its
-// caption may hold "*" itself.
-void TfrmMain::FavoriteGo(const RCommand &command, const RHelpAction &) {
-    GoFavorite(command.Params);
+// An item of the favourites menu carries its entry as its data, since an
+// action text would be cut at a "//" of the caption. An action written out
+// ("favore_go*entry") gives the entry whole as the command's parameter
+// text: its caption may hold "*" itself.
+QString TfrmMain::RequestedFavorite(const RCommand &command, const RHelpAction &request) const {
+    const auto *item = qobject_cast<const TSkItem *>(request.Sender);
+    if (item != nullptr && favoritesMenu != nullptr &&
+        favoritesMenu->MenuItems().contains(item)) {
+        return item->ItemData;
+    }
+    return command.Params;
 }
 
-void TfrmMain::FavoriteDelete(const RCommand &command, const RHelpAction &) {
-    DeleteFavorite(command.Params);
+void TfrmMain::FavoriteGo(const RCommand &command, const RHelpAction &request) {
+    GoFavorite(RequestedFavorite(command, request));
+}
+
+void TfrmMain::FavoriteDelete(const RCommand &command, const RHelpAction &request) {
+    DeleteFavorite(RequestedFavorite(command, request));
 }
 
 void TfrmMain::FavoritesGoMenu(const RCommand &, const RHelpAction &request) {
@@ -585,9 +596,14 @@ QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening
     return item;
 }
 
+// An id beyond the nearest known item is never read: a damaged id there
+// does no harm. One that the look-up needed ends the action.
 void TfrmMain::GoFavorite(const QString &text) {
-    QTreeWidgetItem *item =
-        OpenTreePath(TCatalogSession::EntryPath(text), ETreeOpening::WithDescendants);
+    const RPathIds path = TCatalogSession::EntryPath(text);
+    QTreeWidgetItem *item = OpenTreePath(path.Ids, ETreeOpening::WithDescendants);
+    if (item == nullptr && path.Unreadable) {
+        std::rethrow_exception(path.Unreadable);
+    }
     if (item == nullptr) {
         return;
     }
@@ -612,7 +628,7 @@ void TfrmMain::GoToPart(int32_t part) {
 void TfrmMain::ShowFavoritesMenu(const QString &kind, const RHelpAction &request) {
     favoritesMenu->ClearItems();
     for (const QString &entry : session.Favorites()) {
-        favoritesMenu->AppendItem(FavoriteCaption(entry), kind + u'*' + entry, QString());
+        favoritesMenu->AppendItem(FavoriteCaption(entry), kind, QString())->ItemData = entry;
     }
     if (favoritesMenu->GetCount() > 0) {
         favoritesMenu->popup(QPoint(request.X, request.Y + request.Height));

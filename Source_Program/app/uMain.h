@@ -110,7 +110,8 @@ public:
     // Removes the entry when the list holds it; the file is written anyway.
     void DeleteFavorite(const QString &text);
     // Pops up one item per favourite below the control that fired the
-    // request; each item sends kind ("favore_go", "favore_del") with its entry.
+    // request; each item sends kind ("favore_go", "favore_del") and carries
+    // its entry as its data.
     void ShowFavoritesMenu(const QString &kind, const RHelpAction &request);
     // How the levels of a path below its nearest known item open: a
     // favourite opens each with all its descendants, a search result only
@@ -143,6 +144,7 @@ private:
     static const QHash<QString, TMainHandler> &ActionHandlers();
     void GoMain(const RCommand &command, const RHelpAction &request);
     void GoAssembly(const RCommand &command, const RHelpAction &request);
+    QString RequestedFavorite(const RCommand &command, const RHelpAction &request) const;
     void FavoriteGo(const RCommand &command, const RHelpAction &request);
     void FavoriteDelete(const RCommand &command, const RHelpAction &request);
     void FavoritesGoMenu(const RCommand &command, const RHelpAction &request);

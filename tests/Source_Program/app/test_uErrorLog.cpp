@@ -62,6 +62,30 @@ TEST(ErrorLog, ExceptionMessageNamesTheObjectPathClassAndText) {
               QStringLiteral(" /AppException=[bad]"));
 }
 
+// Events on an item view reach its viewport, which Qt made and named.
+TEST(ErrorLog, ExceptionMessageNamesTheControlAroundQtsOwnParts) {
+    QObject window;
+    window.setObjectName(QStringLiteral("frmMain"));
+    QObject tree(&window);
+    tree.setObjectName(QStringLiteral("tree_detal"));
+    QObject viewport(&tree);
+    viewport.setObjectName(QStringLiteral("qt_scrollarea_viewport"));
+    QObject unnamed(&viewport);
+    QObject orphan;
+    orphan.setObjectName(QStringLiteral("qt_alone"));
+    const struct {
+        const QObject *sender;
+        const QObject *named;
+    } cases[] = {
+        {&viewport, &tree}, {&unnamed, &tree}, {&tree, &tree}, {&orphan, &orphan}, {nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(NamedObject(c.sender), c.named);
+    }
+    EXPECT_EQ(ExceptionMessage(&unnamed, QStringLiteral("bad")),
+              QStringLiteral(" /AppException=[frmMain.tree_detal; QObject; bad]"));
+}
+
 TEST(ErrorLog, ExceptionTextOfAnyException) {
     EXPECT_EQ(ExceptionText(std::make_exception_ptr(std::runtime_error("no file"))),
               QStringLiteral("no file"));
