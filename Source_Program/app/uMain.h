@@ -20,9 +20,11 @@
 #include <exception>
 
 class QLabel;
+class QTimer;
 class QTreeWidgetItem;
 class TfrmFind;
 class TfrmHistory;
+class TSkLabel;
 class TSkListView;
 class TSkPanel;
 class TSkPopMenu;
@@ -53,6 +55,8 @@ public:
     TSkPanel *CalloutPanel() const;
     const QList<QPointer<TSkSpeedButton>> &CalloutButtons() const { return calloutButtons; }
     bool SyncEnabled() const { return syncEnabled; }
+    // Opens the tree's selected assembly after a keyboard move has rested.
+    QTimer *TreeMoveTimer() const { return treeMoveTimer; }
     TSkPopMenu *FavoritesMenu() const;
     TfrmFind *FindWindow() const;
     TfrmHistory *HistoryWindow() const;
@@ -83,9 +87,9 @@ public:
     void HighlightCallouts(const QString &label);
     // Selects the row of the mark's label.
     void CalloutClick(TSkSpeedButton *mark);
-    // Collapses the tree, then opens and selects the item of the id in text
-    // and shows the catalogue page. Throws EConvertError for text that is
-    // not a number.
+    // Collapses the tree, then opens, selects and shows the item of the id in
+    // text on the catalogue page. Throws EConvertError for text that is not
+    // a number.
     void SelectTopAssembly(const QString &text);
     // The first item of the tree, over all items read so far in tree order,
     // that stands for the assembly; none when no item does.
@@ -126,7 +130,15 @@ public:
 
 private:
     void LoadDescription(TSkStract &stract);
+    void ShowModelSummary();
     void ShowAddOnButtons();
+    // Shows the tree's selected assembly unless it is the one shown.
+    void ShowMovedAssembly();
+    // The captions from the top level down to the item.
+    static QString ItemPathText(const QTreeWidgetItem *item);
+    void SelectRowOfMark(TSkSpeedButton *mark);
+    void ScrollToMark(TSkSpeedButton *mark) const;
+    void ScrollToHighlightedMark() const;
     QTreeWidgetItem *AddAssemblyItem(QTreeWidgetItem *parent, int32_t id, const QString &caption,
                                      bool hasChildren);
     void ExpandWithDescendants(QTreeWidgetItem *item);
@@ -139,6 +151,11 @@ private:
     // the page has no such button.
     TSkSpeedButton *WorkButton(const QString &name) const;
     void EnableWorkButton(const QString &name, bool enabled) const;
+    TSkLabel *WorkLabel(const QString &name) const;
+    // The catalogue page's status line; nothing when the page has none.
+    void ShowStatus(const QString &text) const;
+    // Why a button shows nothing: in the status line on the catalogue page.
+    void TellNothingToShow(const QString &text) const;
 
     using TMainHandler = void (TfrmMain::*)(const RCommand &command, const RHelpAction &request);
     static const QHash<QString, TMainHandler> &ActionHandlers();
@@ -172,6 +189,8 @@ private:
     QPointer<TSkScrollBox> scrollBox; // "scroll": scrolled to a highlighted mark
     QList<QPointer<TSkSpeedButton>> calloutButtons; // the marks of the picture shown
     bool syncEnabled = true;            // cleared while a row and the marks are being matched
+    int32_t shownAssembly = 0;          // the id ShowAssembly last showed; 0: none
+    QTimer *treeMoveTimer = nullptr;    // ShowMovedAssembly after the last keyboard move
     bool infoSwitch = false;            // "/info": every shown assembly tells its id first
     QPointer<TSkPopMenu> favoritesMenu; // rebuilt each time it pops up
 };
