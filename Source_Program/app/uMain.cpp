@@ -166,7 +166,7 @@ void TfrmMain::ShowModelSummary() {
     TSkLabel *details = mainStruct->GetLabel(QStringLiteral("label_model_years"));
     const std::optional<RModelSummary> summary = ReadModelSummary(session.Model());
     if (name != nullptr) {
-        name->SetFullCaption(!summary                ? kNoCatalogue
+        name->SetFullCaption(!summary                  ? kNoCatalogue
                              : summary->Name.isEmpty() ? QString::number(session.Model())
                                                        : summary->Name);
     }
@@ -218,8 +218,7 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
     if (made == assemblyTree) {
         assemblyTree->SetExpandingHandler([this](QTreeWidgetItem *item) { TreeExpanding(item); });
         connect(assemblyTree, &TSkTreeEx::Clicked, this, [this] { ShowAssembly(); });
-        connect(assemblyTree, &TSkTreeEx::ItemSelected, treeMoveTimer,
-                qOverload<>(&QTimer::start));
+        connect(assemblyTree, &TSkTreeEx::ItemSelected, treeMoveTimer, qOverload<>(&QTimer::start));
         connect(assemblyTree, &TSkTreeEx::KeyDown, this, [this](TSkTreeEx *, int key) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 ShowAssembly();
@@ -618,8 +617,7 @@ void TfrmMain::GoAssembly(const RCommand &command, const RHelpAction &) {
 // text: its caption may hold "*" itself.
 QString TfrmMain::RequestedFavorite(const RCommand &command, const RHelpAction &request) const {
     const auto *item = qobject_cast<const TSkItem *>(request.Sender);
-    if (item != nullptr && favoritesMenu != nullptr &&
-        favoritesMenu->MenuItems().contains(item)) {
+    if (item != nullptr && favoritesMenu != nullptr && favoritesMenu->MenuItems().contains(item)) {
         return item->ItemData;
     }
     return command.Params;

@@ -85,7 +85,8 @@ QString RussianCount(int count, const QString &one, const QString &few, const QS
 QString ModelDetails(const RModelSummary &summary) {
     QStringList pieces;
     if (summary.YearFrom != 0 && summary.YearTo != 0) {
-        pieces.append(QStringLiteral("Годы выпуска %1–%2").arg(summary.YearFrom).arg(summary.YearTo));
+        pieces.append(
+            QStringLiteral("Годы выпуска %1–%2").arg(summary.YearFrom).arg(summary.YearTo));
     } else if (summary.YearFrom != 0) {
         pieces.append(QStringLiteral("Выпускается с %1 года").arg(summary.YearFrom));
     }

@@ -25,6 +25,6 @@ std::optional<RModelSummary> ReadModelSummary(int32_t model);
 // fits it (one: "узел", few: "узла", many: "узлов").
 QString RussianCount(int count, const QString &one, const QString &few, const QString &many);
 
-// The line below the model's name: its years, then the assemblies and the
-// positions, joined by " · ".
+// The line below the model's name: its years (when the first is given), then
+// the assemblies and the positions, joined by a middle dot.
 QString ModelDetails(const RModelSummary &summary);

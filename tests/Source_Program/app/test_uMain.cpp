@@ -32,17 +32,17 @@
 namespace {
 
 // Assemblies of the demo model.
-constexpr int32_t kEngine = 1;     // picture, children, no parts
-constexpr int32_t kBlock = 2;      // picture "block", parts "block"
-constexpr int32_t kHead = 4;       // picture and parts
-constexpr int32_t kValves = 5;     // picture and parts
-constexpr int32_t kCover = 6;      // picture and parts, after the valves
-constexpr int32_t kOilFilter = 15; // parts, no picture
-constexpr int32_t kFuel = 17;      // a top-level group, no picture
-constexpr int32_t kGearbox = 34;   // a top-level group with a picture
+constexpr int32_t kEngine = 1;      // picture, children, no parts
+constexpr int32_t kBlock = 2;       // picture "block", parts "block"
+constexpr int32_t kHead = 4;        // picture and parts
+constexpr int32_t kValves = 5;      // picture and parts
+constexpr int32_t kCover = 6;       // picture and parts, after the valves
+constexpr int32_t kOilFilter = 15;  // parts, no picture
+constexpr int32_t kFuel = 17;       // a top-level group, no picture
+constexpr int32_t kGearbox = 34;    // a top-level group with a picture
 constexpr int32_t kGearShafts = 36; // the first row's mark low on the picture
-constexpr int32_t kAirFilter = 21; // a label twice on its picture
-constexpr int32_t kFuses = 62;     // picture, no parts
+constexpr int32_t kAirFilter = 21;  // a label twice on its picture
+constexpr int32_t kFuses = 62;      // picture, no parts
 
 // The rows of a table of the demo catalogue's source (UTF-8, comma
 // separated, quotes around fields that hold commas), header dropped.
@@ -306,12 +306,11 @@ TEST_F(MainWindow, ATreeClickWhileAMarkIsHandledShowsTheNewAssemblyWhole) {
     const QPoint at = tree->visualItemRect(head).center();
     const QPoint global = tree->viewport()->mapToGlobal(at);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QCoreApplication::postEvent(tree->viewport(),
-                                    new QMouseEvent(type, at, global, Qt::LeftButton,
-                                                    type == QEvent::MouseButtonPress
-                                                        ? Qt::LeftButton
-                                                        : Qt::NoButton,
-                                                    Qt::NoModifier));
+        QCoreApplication::postEvent(
+            tree->viewport(),
+            new QMouseEvent(type, at, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
     }
     QTest::mouseClick(Mark(QStringLiteral("5")), Qt::LeftButton);
     EXPECT_EQ(HistoryIds(), (QStringList{"2", "4"}));
@@ -323,11 +322,10 @@ TEST_F(MainWindow, ATreeClickWhileAMarkIsHandledShowsTheNewAssemblyWhole) {
 TEST_F(MainWindow, TheStatusLineTellsThePathAndTheFavouritesAnswer) {
     Work().Activate();
     ShowAssembly(kValves);
-    EXPECT_EQ(Status(),
-              QStringLiteral("Двигатель › Головка блока цилиндров › Клапаны и пружины"));
+    EXPECT_EQ(Status(), QStringLiteral("Двигатель › Головка блока цилиндров › Клапаны и пружины"));
     Window->DoMainAction({QStringLiteral("show_favore")});
-    EXPECT_EQ(Status(), QStringLiteral(
-                            "В избранном пока нет узлов. Выберите узел и нажмите «В избранное»."));
+    EXPECT_EQ(Status(),
+              QStringLiteral("В избранном пока нет узлов. Выберите узел и нажмите «В избранное»."));
     Window->DoMainAction({QStringLiteral("add_favore")});
     EXPECT_EQ(Status(), QStringLiteral("Узел «Клапаны и пружины» добавлен в избранное."));
     Window->DoMainAction({QStringLiteral("add_favore")});
@@ -350,8 +348,9 @@ TEST_F(MainWindow, TheInfoTickTellsWhatItMeans) {
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = list->topLevelItem(i);
         const bool ticked = row->checkState(0) == Qt::Checked;
-        EXPECT_EQ(row->toolTip(0), ticked ? QStringLiteral("По этой детали есть дополнительные сведения")
-                                          : QString())
+        EXPECT_EQ(row->toolTip(0),
+                  ticked ? QStringLiteral("По этой детали есть дополнительные сведения")
+                         : QString())
             << i;
     }
 }
