@@ -94,7 +94,6 @@ class Favorites : public DemoCatalogue {
 protected:
     void SetUp() override {
         DemoCatalogue::SetUp();
-        qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("userdata")).toLocal8Bit());
         Open();
     }
     QString StoredFile() const {
