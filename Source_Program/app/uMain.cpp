@@ -49,6 +49,8 @@ constexpr int kTreeMoveDelayMs = 150;
 const QString kStatusLabel = QStringLiteral("label_status");
 const QString kPathSeparator = QStringLiteral(" › ");
 const QString kInfoHint = QStringLiteral("По этой детали есть дополнительные сведения");
+const QString kInfoColumnHint =
+    QStringLiteral("Номер позиции на рисунке; галочка: по детали есть дополнительные сведения");
 const QString kNoFavorites =
     QStringLiteral("В избранном пока нет узлов. Выберите узел и нажмите «В избранное».");
 const QString kNoHistory =
@@ -400,6 +402,7 @@ void TfrmMain::ShowAssembly() {
             const TUpdateLock lock(partsList);
             partsList->ClearRows(true);
             partsList->LoadList(kColumnsFile);
+            partsList->headerItem()->setToolTip(0, kInfoColumnHint);
             for (int32_t part : SelectPartsList(content.PartsList)) {
                 AddPartRow(part);
             }
@@ -601,12 +604,15 @@ void TfrmMain::GoMain(const RCommand &, const RHelpAction &) {
 }
 
 // Without a catalogue nothing can open: the user is told why each time.
-void TfrmMain::GoAssembly(const RCommand &command, const RHelpAction &) {
+bool TfrmMain::CatalogueAvailable() const {
     if (!CatalogueOpen()) {
         ShowMessage(BaseFailureMessage(RemoveTrailingBackslash(programFolder)));
-        return;
     }
-    if (assemblyTree != nullptr) {
+    return CatalogueOpen();
+}
+
+void TfrmMain::GoAssembly(const RCommand &command, const RHelpAction &) {
+    if (CatalogueAvailable() && assemblyTree != nullptr) {
         SelectTopAssembly(GetParam(command.ParamList, 1));
     }
 }
@@ -624,7 +630,9 @@ QString TfrmMain::RequestedFavorite(const RCommand &command, const RHelpAction &
 }
 
 void TfrmMain::FavoriteGo(const RCommand &command, const RHelpAction &request) {
-    GoFavorite(RequestedFavorite(command, request));
+    if (CatalogueAvailable()) {
+        GoFavorite(RequestedFavorite(command, request));
+    }
 }
 
 void TfrmMain::FavoriteDelete(const RCommand &command, const RHelpAction &request) {

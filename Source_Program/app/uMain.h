@@ -147,6 +147,8 @@ private:
     void RecordVisit(int32_t id, const QString &caption);
     void ShowHistoryButtons() const;
     void LogStoreFailure(const QString &file) const;
+    // Whether a catalogue is open; says why not when none is.
+    bool CatalogueAvailable() const;
     // The catalogue page's speed button of that name; none, quietly, when
     // the page has no such button.
     TSkSpeedButton *WorkButton(const QString &name) const;

@@ -353,6 +353,7 @@ TEST_F(MainWindow, TheInfoTickTellsWhatItMeans) {
                          : QString())
             << i;
     }
+    EXPECT_TRUE(list->headerItem()->toolTip(0).contains(QStringLiteral("галочка")));
 }
 
 // The start page names the model and counts what the catalogue's source
@@ -478,8 +479,9 @@ TEST_F(DemoCatalogue, WithoutACatalogueTheWindowStaysUsableAndSaysWhy) {
     Window->ShowAssembly();
     Window->DoMainAction({QStringLiteral("go_main")});
     Window->DoMainAction({QStringLiteral("orvelo*17")});
+    Window->DoMainAction({QStringLiteral("favore_go*1.;Двигатель")});
     const QString why = BaseFailureMessage(FromNativePath(ProgramFolder()));
-    EXPECT_EQ(Messages, (QStringList{why, why}));
+    EXPECT_EQ(Messages, (QStringList{why, why, why}));
     TSkStract &start = *Window->MainStruct();
     EXPECT_EQ(start.GetLabel(QStringLiteral("label_model"))->FullCaption(),
               QStringLiteral("Каталог не открыт"));
