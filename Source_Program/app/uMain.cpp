@@ -168,9 +168,10 @@ void TfrmMain::ShowModelSummary() {
     TSkLabel *details = mainStruct->GetLabel(QStringLiteral("label_model_years"));
     const std::optional<RModelSummary> summary = ReadModelSummary(session.Model());
     if (name != nullptr) {
-        name->SetFullCaption(!summary                  ? kNoCatalogue
-                             : summary->Name.isEmpty() ? QString::number(session.Model())
-                                                       : summary->Name);
+        name->SetFullCaption(!summary ? kNoCatalogue
+                             : summary->Name.isEmpty()
+                                 ? QStringLiteral("Модель %1").arg(session.Model())
+                                 : summary->Name);
     }
     if (details != nullptr) {
         details->SetFullCaption(summary ? ModelDetails(*summary) : kNoCatalogueDetails);
@@ -605,10 +606,11 @@ void TfrmMain::GoMain(const RCommand &, const RHelpAction &) {
 
 // Without a catalogue nothing can open: the user is told why each time.
 bool TfrmMain::CatalogueAvailable() const {
-    if (!CatalogueOpen()) {
+    const bool open = CatalogueOpen();
+    if (!open) {
         ShowMessage(BaseFailureMessage(RemoveTrailingBackslash(programFolder)));
     }
-    return CatalogueOpen();
+    return open;
 }
 
 void TfrmMain::GoAssembly(const RCommand &command, const RHelpAction &) {

@@ -13,47 +13,60 @@
 namespace {
 
 using TNodeValues = std::array<int32_t, 4>;
+using TTreeStep = int32_t (*)(int32_t id);
 
-// The values of the model tree's node for the model (name, model number,
-// first and last year). The walk keeps to nodes not met before, so that a
-// damaged tree cannot keep it going.
-std::optional<TNodeValues> ModelNode(int32_t model) {
-    QList<int32_t> pending{Base()->model_first_child(0)};
+// Calls visit for every node of one of the engine's trees, depth first, until
+// it returns true. The walk keeps to nodes not met before, so that a damaged
+// tree cannot keep it going.
+template <typename TVisit> void WalkTree(TTreeStep firstChild, TTreeStep next, TVisit visit) {
+    QList<int32_t> pending{firstChild(0)};
     QSet<int32_t> seen;
     while (!pending.isEmpty()) {
         for (int32_t node = pending.takeLast(); node != 0 && !seen.contains(node);
-             node = Base()->model_next(node)) {
+             node = next(node)) {
             seen.insert(node);
-            TNodeValues values{};
-            if (Base()->model_values(node, values.data()) == 0 && values[1] == model) {
-                return values;
+            if (visit(node)) {
+                return;
             }
-            pending.append(Base()->model_first_child(node));
+            pending.append(firstChild(node));
         }
     }
-    return std::nullopt;
 }
 
-// Every assembly below the top level once, each parts list's rows counted.
-void CountAssemblies(RModelSummary &summary) {
-    QList<int32_t> pending{0};
-    QSet<int32_t> seen{0};
-    while (!pending.isEmpty()) {
-        for (const RAssemblyItem &item : ReadChildAssemblies(pending.takeLast())) {
-            if (seen.contains(item.Id)) {
-                continue;
-            }
-            seen.insert(item.Id);
-            ++summary.Assemblies;
-            const int32_t list = ReadAssemblyContent(item.Id).PartsList;
-            if (list != 0) {
-                summary.Positions += static_cast<int>(SelectPartsList(list).size());
-            }
-            if (item.HasChildren) {
-                pending.append(item.Id);
-            }
+// The values of the model tree's node for the model (name, model number,
+// first and last year).
+std::optional<TNodeValues> ModelNode(int32_t model) {
+    std::optional<TNodeValues> found;
+    WalkTree(Base()->model_first_child, Base()->model_next, [model, &found](int32_t node) {
+        TNodeValues values{};
+        if (Base()->model_values(node, values.data()) == 0 && values[1] == model) {
+            found = values;
         }
+        return found.has_value();
+    });
+    return found;
+}
+
+// The parts of the list, counted from the engine's index alone: no record is
+// read, so that even a catalogue of a million parts starts at once.
+int CountParts(int32_t list) {
+    Base()->parts_select(list);
+    int count = 0;
+    for (int32_t part = Base()->parts_first(); part != 0; part = Base()->parts_next(part)) {
+        ++count;
     }
+    return count;
+}
+
+void CountAssemblies(RModelSummary &summary) {
+    WalkTree(Base()->assembly_first_child, Base()->assembly_next, [&summary](int32_t assembly) {
+        ++summary.Assemblies;
+        const int32_t list = ReadAssemblyContent(assembly).PartsList;
+        if (list != 0) {
+            summary.Positions += CountParts(list);
+        }
+        return false;
+    });
 }
 
 } // namespace
