@@ -85,7 +85,8 @@ public:
     void ListSelect(QTreeWidgetItem *item, bool selected);
     // Highlights the marks with the label and turns every other mark plain.
     void HighlightCallouts(const QString &label);
-    // Selects the row of the mark's label.
+    // Selects the row of the mark's label and lets pending events run; then
+    // the marks follow the selected row of whatever assembly is shown.
     void CalloutClick(TSkSpeedButton *mark);
     // Collapses the tree, then opens, selects and shows the item of the id in
     // text on the catalogue page. Throws EConvertError for text that is not
