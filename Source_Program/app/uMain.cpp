@@ -58,6 +58,7 @@ const QString kNoHistory =
 const QString kNothingSelected = QStringLiteral("Выберите узел в дереве, чтобы запомнить его.");
 const QString kFavoriteAdded = QStringLiteral("Узел «%1» добавлен в избранное.");
 const QString kFavoriteKnown = QStringLiteral("Узел «%1» уже есть в избранном.");
+const QString kFavoriteRemoved = QStringLiteral("Узел «%1» убран из избранного.");
 const QString kNoCatalogue = QStringLiteral("Каталог не открыт");
 const QString kNoCatalogueDetails =
     QStringLiteral("Файлы данных каталога не найдены или повреждены.");
@@ -710,7 +711,11 @@ void TfrmMain::AddToFavorites() {
 }
 
 void TfrmMain::DeleteFavorite(const QString &text) {
+    const bool held = session.Favorites().contains(text);
     session.DeleteFavorite(text);
+    if (held) {
+        ShowStatus(kFavoriteRemoved.arg(FavoriteCaption(text)));
+    }
 }
 
 void TfrmMain::LogStoreFailure(const QString &file) const {

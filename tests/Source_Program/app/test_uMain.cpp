@@ -330,6 +330,8 @@ TEST_F(MainWindow, TheStatusLineTellsThePathAndTheFavouritesAnswer) {
     EXPECT_EQ(Status(), QStringLiteral("Узел «Клапаны и пружины» добавлен в избранное."));
     Window->DoMainAction({QStringLiteral("add_favore")});
     EXPECT_EQ(Status(), QStringLiteral("Узел «Клапаны и пружины» уже есть в избранном."));
+    Window->DoMainAction({QStringLiteral("favore_del*") + Window->Session().Favorites().at(0)});
+    EXPECT_EQ(Status(), QStringLiteral("Узел «Клапаны и пружины» убран из избранного."));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 
