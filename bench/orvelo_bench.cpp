@@ -278,6 +278,9 @@ void ShowAssembly(benchmark::State &state, const TCatalogue &catalogue) {
             for (auto _ : state) {
                 window.ShowAssembly();
                 QCoreApplication::processEvents();
+                // The marks shown before go by deleteLater, which the program's
+                // event loop carries out and processEvents alone does not.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
             state.counters["rows"] = window.PartsList()->topLevelItemCount();
             state.counters["marks"] = static_cast<double>(window.CalloutButtons().size());

@@ -94,8 +94,8 @@ QList<int32_t> TCatalogSession::AssemblyPath(int32_t assembly) {
     return path;
 }
 
-QList<int32_t> TCatalogSession::EntryPath(const QString &entry) {
-    QList<int32_t> path = FavoritePathIds(FavoritePath(entry));
-    std::reverse(path.begin(), path.end());
+RPathIds TCatalogSession::EntryPath(const QString &entry) {
+    RPathIds path = FavoritePathIds(FavoritePath(entry));
+    std::reverse(path.Ids.begin(), path.Ids.end());
     return path;
 }

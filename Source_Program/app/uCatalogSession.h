@@ -6,6 +6,7 @@
 // user chose; the tree, list and picture stay theirs.
 
 #include "uCatalog.h"
+#include "uFavorites.h"
 
 #include <QList>
 #include <QString>
@@ -88,8 +89,9 @@ public:
     // whose parents run in a circle cannot keep it going.
     static QList<int32_t> AssemblyPath(int32_t assembly);
     // The ids of a favourite or history entry ("57.12.3.;caption"), from the
-    // top level down. Throws EConvertError for an id that is not a number.
-    static QList<int32_t> EntryPath(const QString &entry);
+    // top level down: those that read from the assembly upward, the first
+    // one that is not a number keeping its error (see FavoritePathIds).
+    static RPathIds EntryPath(const QString &entry);
 
 private:
     void StoreFavorites() const;

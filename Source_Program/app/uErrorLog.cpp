@@ -37,9 +37,20 @@ QString ComponentPath(const QObject *object) {
     return names.join(u'.');
 }
 
-QString ExceptionMessage(const QObject *sender, const QString &what) {
+// Qt names the parts it makes inside a control "qt_..." or leaves them
+// unnamed; every object a description makes carries its section's name.
+const QObject *NamedObject(const QObject *object) {
+    const QObject *o = object;
+    while (o != nullptr && o->parent() != nullptr &&
+           (o->objectName().isEmpty() || o->objectName().startsWith(QStringLiteral("qt_")))) {
+        o = o->parent();
+    }
+    return o;
+}
+
+QString ExceptionMessage(const QObject *object, const QString &what) {
     QString inside;
-    if (sender != nullptr) {
+    if (const QObject *sender = NamedObject(object)) {
         inside = ComponentPath(sender) + QStringLiteral("; ") +
                  QLatin1String(sender->metaObject()->className()) + QStringLiteral("; ");
     }

@@ -25,8 +25,13 @@ bool WriteLog(const QString &logFolder, const QString &message);
 // The names of the object's parents, from the outermost down to the object
 // itself, joined by ".".
 QString ComponentPath(const QObject *object);
+// The object an error is told of: the object itself or, for a part that Qt
+// made inside a control (a viewport, a scroll bar, a header), the nearest
+// ancestor with a name of its own. An object without a parent is itself.
+const QObject *NamedObject(const QObject *object);
 // " /AppException=[path; class; message]" for an exception raised while the
-// object handled an event, " /AppException=[message]" without one.
+// object handled an event, told of its named object (see NamedObject);
+// " /AppException=[message]" without one.
 QString ExceptionMessage(const QObject *sender, const QString &what);
 // The text of any exception: what() of a standard one, a fixed text else.
 QString ExceptionText(const std::exception_ptr &error);

@@ -32,17 +32,22 @@ QString FavoriteCaption(const QString &entry) {
     return entry.mid(entry.indexOf(u';') + 1);
 }
 
-QList<int32_t> FavoritePathIds(const QString &path) {
-    QList<int32_t> ids;
+RPathIds FavoritePathIds(const QString &path) {
+    RPathIds result;
     QString rest = path;
     while (rest.contains(u'.')) {
         const QString piece = TrimBlanks(SplitFirst(rest, QStringLiteral(".")));
         if (piece.isEmpty()) {
             break;
         }
-        ids.append(StrToInt(piece));
+        try {
+            result.Ids.append(StrToInt(piece));
+        } catch (const EConvertError &) {
+            result.Unreadable = std::current_exception();
+            break;
+        }
     }
-    return ids;
+    return result;
 }
 
 bool AddFavoriteEntry(QStringList &list, const QString &entry) {

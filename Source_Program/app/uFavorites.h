@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <exception>
 
 // The list never holds more entries than this.
 inline constexpr int kMaxFavorites = 30;
@@ -20,10 +21,18 @@ QString FavoriteEntry(const QList<int32_t> &pathIds, const QString &caption);
 // The text before the entry's first ";" (empty without one), and after it.
 QString FavoritePath(const QString &entry);
 QString FavoriteCaption(const QString &entry);
+// The ids of a path, as far as they read.
+struct RPathIds {
+    QList<int32_t> Ids;
+    // The EConvertError of the piece that ended Ids for not being a number;
+    // null when the ids ended at the path's end or at an empty piece. A
+    // look-up that needs the ids beyond Ids rethrows it.
+    std::exception_ptr Unreadable;
+};
 // The path's ids in order: each "."-ended piece with its blanks removed, up
-// to the first empty one; a last piece without "." is no id. Throws
-// EConvertError for a piece that is not a number.
-QList<int32_t> FavoritePathIds(const QString &path);
+// to the first empty one or the first that is not a number; a last piece
+// without "." is no id.
+RPathIds FavoritePathIds(const QString &path);
 
 // Puts the entry at the top, dropping the oldest when the list is full; false
 // (and no change) when the list holds it already.

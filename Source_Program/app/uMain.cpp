@@ -5,6 +5,7 @@
 #include "skAlign.h"
 #include "skCommand.h"
 #include "skItemView.h"
+#include "skLabel.h"
 #include "skListView.h"
 #include "skPanel.h"
 #include "skPopMenu.h"
@@ -14,6 +15,7 @@
 #include "skUseStract.h"
 #include "skUtils.h"
 #include "uApplication.h"
+#include "uBase.h"
 #include "uCallouts.h"
 #include "uCatalog.h"
 #include "uDescribedWindow.h"
@@ -22,6 +24,7 @@
 #include "uFind.h"
 #include "uHistory.h"
 #include "uHooks.h"
+#include "uModelSummary.h"
 #include "uUtils.h"
 
 #include <QCoreApplication>
@@ -29,6 +32,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +41,27 @@ const QString kColumnsFile = QStringLiteral("data\\caption_det.txt");
 
 // Set on a tree item once its children have been read.
 constexpr int kLoadedRole = Qt::UserRole + 1;
+
+// A held arrow key moves the tree's highlight faster than assemblies load:
+// the one it stops on opens this long after the last move.
+constexpr int kTreeMoveDelayMs = 150;
+
+const QString kStatusLabel = QStringLiteral("label_status");
+const QString kPathSeparator = QStringLiteral(" › ");
+const QString kInfoHint = QStringLiteral("По этой детали есть дополнительные сведения");
+const QString kInfoColumnHint =
+    QStringLiteral("Номер позиции на рисунке; галочка: по детали есть дополнительные сведения");
+const QString kNoFavorites =
+    QStringLiteral("В избранном пока нет узлов. Выберите узел и нажмите «В избранное».");
+const QString kNoHistory =
+    QStringLiteral("История пуста: за этот сеанс не открыт ни один узел с деталями.");
+const QString kNothingSelected = QStringLiteral("Выберите узел в дереве, чтобы запомнить его.");
+const QString kFavoriteAdded = QStringLiteral("Узел «%1» добавлен в избранное.");
+const QString kFavoriteKnown = QStringLiteral("Узел «%1» уже есть в избранном.");
+const QString kFavoriteRemoved = QStringLiteral("Узел «%1» убран из избранного.");
+const QString kNoCatalogue = QStringLiteral("Каталог не открыт");
+const QString kNoCatalogueDetails =
+    QStringLiteral("Файлы данных каталога не найдены или повреждены.");
 
 } // namespace
 
@@ -54,6 +80,11 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     }
     QDir::setCurrent(ToNativePath(programFolder));
     OpenArchive(programFolder + QStringLiteral("interface.dat"));
+    // Made before the descriptions, whose tree connects to it.
+    treeMoveTimer = new QTimer(this);
+    treeMoveTimer->setSingleShot(true);
+    treeMoveTimer->setInterval(kTreeMoveDelayMs);
+    connect(treeMoveTimer, &QTimer::timeout, this, &TfrmMain::ShowMovedAssembly);
 
     mainStruct = new TSkStract(this, QStringLiteral("struct_main.txt"));
     LoadDescription(*mainStruct);
@@ -74,6 +105,7 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     connect(historyWindow, &TfrmHistory::EntryChosen, this, &TfrmMain::GoHistory);
     mainStruct->Activate();
     ShowAddOnButtons();
+    ShowModelSummary();
 }
 
 TfrmMain::~TfrmMain() {
@@ -129,6 +161,24 @@ void TfrmMain::LoadDescription(TSkStract &stract) {
         });
 }
 
+// The start page tells what the catalogue holds, not what its description
+// was written with.
+void TfrmMain::ShowModelSummary() {
+    const TQuietErrors quiet(*mainStruct);
+    TSkLabel *name = mainStruct->GetLabel(QStringLiteral("label_model"));
+    TSkLabel *details = mainStruct->GetLabel(QStringLiteral("label_model_years"));
+    const std::optional<RModelSummary> summary = ReadModelSummary(session.Model());
+    if (name != nullptr) {
+        name->SetFullCaption(!summary ? kNoCatalogue
+                             : summary->Name.isEmpty()
+                                 ? QStringLiteral("Модель %1").arg(session.Model())
+                                 : summary->Name);
+    }
+    if (details != nullptr) {
+        details->SetFullCaption(summary ? ModelDetails(*summary) : kNoCatalogueDetails);
+    }
+}
+
 void TfrmMain::ShowAddOnButtons() {
     const bool addOn = !FindDiskFolder(programFolder + QStringLiteral("add")).isEmpty();
     for (TSkStract *stract : {mainStruct, workStruct}) {
@@ -172,6 +222,12 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
     if (made == assemblyTree) {
         assemblyTree->SetExpandingHandler([this](QTreeWidgetItem *item) { TreeExpanding(item); });
         connect(assemblyTree, &TSkTreeEx::Clicked, this, [this] { ShowAssembly(); });
+        connect(assemblyTree, &TSkTreeEx::ItemSelected, treeMoveTimer, qOverload<>(&QTimer::start));
+        connect(assemblyTree, &TSkTreeEx::KeyDown, this, [this](TSkTreeEx *, int key) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                ShowAssembly();
+            }
+        });
         assemblyTree->SetShowButtons(true);
         FillTree();
     } else if (made == partsList) {
@@ -247,6 +303,7 @@ void TfrmMain::SelectTopAssembly(const QString &text) {
     if (QTreeWidgetItem *item = FindItem(StrToInt(trimmed))) {
         ExpandWithDescendants(item);
         assemblyTree->SelectItem(item);
+        ShowAssembly();
         workStruct->Activate();
     }
 }
@@ -271,11 +328,48 @@ void TfrmMain::EnableWorkButton(const QString &name, bool enabled) const {
     }
 }
 
+TSkLabel *TfrmMain::WorkLabel(const QString &name) const {
+    const TQuietErrors quiet(*workStruct);
+    return workStruct->GetLabel(name);
+}
+
+void TfrmMain::ShowStatus(const QString &text) const {
+    if (TSkLabel *status = WorkLabel(kStatusLabel)) {
+        status->SetFullCaption(text);
+    }
+}
+
+// The start page has no status line: there a message box says it.
+void TfrmMain::TellNothingToShow(const QString &text) const {
+    if (PageBook()->currentIndex() == workStruct->PageIndex && WorkLabel(kStatusLabel) != nullptr) {
+        ShowStatus(text);
+    } else {
+        ShowMessage(text);
+    }
+}
+
+QString TfrmMain::ItemPathText(const QTreeWidgetItem *item) {
+    QStringList captions;
+    for (const QTreeWidgetItem *at = item; at != nullptr; at = at->parent()) {
+        captions.prepend(at->text(0));
+    }
+    return captions.join(kPathSeparator);
+}
+
+void TfrmMain::ShowMovedAssembly() {
+    const QTreeWidgetItem *item =
+        assemblyTree != nullptr ? assemblyTree->selectedItems().value(0) : nullptr;
+    if (item != nullptr && ItemId(item) != shownAssembly) {
+        ShowAssembly();
+    }
+}
+
 void TfrmMain::ShowAssembly() {
     if (assemblyTree == nullptr || partsList == nullptr || picture == nullptr ||
         calloutPanel == nullptr) {
         return;
     }
+    treeMoveTimer->stop();
     EnableWorkButton(QStringLiteral("but_print"), false);
     const bool focused = assemblyTree->hasFocus();
     assemblyTree->setEnabled(false);
@@ -288,6 +382,7 @@ void TfrmMain::ShowAssembly() {
     calloutPanel->hide();
     partsList->ClearRows(false);
     QTreeWidgetItem *item = assemblyTree->selectedItems().value(0);
+    shownAssembly = item != nullptr ? ItemId(item) : 0;
     if (item == nullptr) {
         return;
     }
@@ -309,6 +404,7 @@ void TfrmMain::ShowAssembly() {
             const TUpdateLock lock(partsList);
             partsList->ClearRows(true);
             partsList->LoadList(kColumnsFile);
+            partsList->headerItem()->setToolTip(0, kInfoColumnHint);
             for (int32_t part : SelectPartsList(content.PartsList)) {
                 AddPartRow(part);
             }
@@ -322,7 +418,11 @@ void TfrmMain::ShowAssembly() {
         RecordVisit(id, item->text(0));
     }
     calloutPanel->show();
+    // The panel was hidden while the first row highlighted its marks, which
+    // could not be scrolled to then.
+    ScrollToHighlightedMark();
     EnableWorkButton(QStringLiteral("but_print"), !picture->isHidden());
+    ShowStatus(ItemPathText(item));
 }
 
 void TfrmMain::AddPartRow(int32_t part) {
@@ -333,6 +433,7 @@ void TfrmMain::AddPartRow(int32_t part) {
     QTreeWidgetItem *item = partsList->AddRow(row->Label, QString(), part);
     if (row->HasInfo) {
         item->setCheckState(0, Qt::Checked);
+        item->setToolTip(0, kInfoHint);
     }
     item->setText(1, row->Number);
     item->setText(2, row->Name);
@@ -357,9 +458,14 @@ void TfrmMain::ShowHistoryButtons() const {
 
 // ---- the picture and its marks ----
 
+// A mark may be the one whose click is still being handled (CalloutClick
+// lets events run): it goes once that is over.
 void TfrmMain::ClearMarks() {
     for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
-        delete mark.data();
+        if (mark != nullptr) {
+            mark->hide();
+            mark->deleteLater();
+        }
     }
     calloutButtons.clear();
 }
@@ -410,11 +516,24 @@ void TfrmMain::HighlightCallouts(const QString &label) {
         const bool equal = TSkTreeEx::SameLatinText(TrimBlanks(MarkLabel(mark)), wanted);
         if (equal && !IsMarkHighlighted(mark)) {
             SetMarkHighlighted(mark, true);
-            if (scrollBox != nullptr) {
-                scrollBox->ensureWidgetVisible(mark);
-            }
+            ScrollToMark(mark);
         } else if (!equal && IsMarkHighlighted(mark)) {
             SetMarkHighlighted(mark, false);
+        }
+    }
+}
+
+void TfrmMain::ScrollToMark(TSkSpeedButton *mark) const {
+    if (scrollBox != nullptr) {
+        scrollBox->ensureWidgetVisible(mark);
+    }
+}
+
+void TfrmMain::ScrollToHighlightedMark() const {
+    for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
+        if (mark != nullptr && IsMarkHighlighted(mark)) {
+            ScrollToMark(mark);
+            return;
         }
     }
 }
@@ -423,6 +542,13 @@ void TfrmMain::CalloutClick(TSkSpeedButton *mark) {
     if (!syncEnabled) {
         return;
     }
+    SelectRowOfMark(mark);
+    // An assembly that a tree click opened meanwhile selected its first row
+    // while the guard was cleared: its marks follow that row now.
+    ListSelect(partsList->selectedItems().value(0), true);
+}
+
+void TfrmMain::SelectRowOfMark(TSkSpeedButton *mark) {
     syncEnabled = false;
     const auto resume = qScopeGuard([this] { syncEnabled = true; });
     const QString label = MarkLabel(mark);
@@ -479,20 +605,41 @@ void TfrmMain::GoMain(const RCommand &, const RHelpAction &) {
     mainStruct->Activate();
 }
 
+// Without a catalogue nothing can open: the user is told why each time.
+bool TfrmMain::CatalogueAvailable() const {
+    const bool open = CatalogueOpen();
+    if (!open) {
+        ShowMessage(BaseFailureMessage(RemoveTrailingBackslash(programFolder)));
+    }
+    return open;
+}
+
 void TfrmMain::GoAssembly(const RCommand &command, const RHelpAction &) {
-    if (assemblyTree != nullptr) {
+    if (CatalogueAvailable() && assemblyTree != nullptr) {
         SelectTopAssembly(GetParam(command.ParamList, 1));
     }
 }
 
-// A favourite entry travels whole as the command's parameter text: its
-// caption may hold "*" itself.
-void TfrmMain::FavoriteGo(const RCommand &command, const RHelpAction &) {
-    GoFavorite(command.Params);
+// An item of the favourites menu carries its entry as its data, since an
+// action text would be cut at a "//" of the caption. An action written out
+// ("favore_go*entry") gives the entry whole as the command's parameter
+// text: its caption may hold "*" itself.
+QString TfrmMain::RequestedFavorite(const RCommand &command, const RHelpAction &request) const {
+    const auto *item = qobject_cast<const TSkItem *>(request.Sender);
+    if (item != nullptr && favoritesMenu != nullptr && favoritesMenu->MenuItems().contains(item)) {
+        return item->ItemData;
+    }
+    return command.Params;
 }
 
-void TfrmMain::FavoriteDelete(const RCommand &command, const RHelpAction &) {
-    DeleteFavorite(command.Params);
+void TfrmMain::FavoriteGo(const RCommand &command, const RHelpAction &request) {
+    if (CatalogueAvailable()) {
+        GoFavorite(RequestedFavorite(command, request));
+    }
+}
+
+void TfrmMain::FavoriteDelete(const RCommand &command, const RHelpAction &request) {
+    DeleteFavorite(RequestedFavorite(command, request));
 }
 
 void TfrmMain::FavoritesGoMenu(const RCommand &, const RHelpAction &request) {
@@ -535,7 +682,11 @@ void TfrmMain::GoHistory(int index) {
 }
 
 void TfrmMain::ShowHistoryWindow() {
-    if (session.History().isEmpty() || historyWindow == nullptr) {
+    if (session.History().isEmpty()) {
+        TellNothingToShow(kNoHistory);
+        return;
+    }
+    if (historyWindow == nullptr) {
         return;
     }
     historyWindow->FillHistory();
@@ -548,17 +699,23 @@ void TfrmMain::AddToFavorites() {
     QTreeWidgetItem *item =
         assemblyTree != nullptr ? assemblyTree->selectedItems().value(0) : nullptr;
     if (item == nullptr) {
+        ShowStatus(kNothingSelected);
         return;
     }
     QList<int32_t> pathUp;
     for (const QTreeWidgetItem *at = item; at != nullptr; at = at->parent()) {
         pathUp.append(ItemId(at));
     }
-    session.AddFavorite(pathUp, item->text(0));
+    const bool added = session.AddFavorite(pathUp, item->text(0));
+    ShowStatus((added ? kFavoriteAdded : kFavoriteKnown).arg(item->text(0)));
 }
 
 void TfrmMain::DeleteFavorite(const QString &text) {
+    const bool held = session.Favorites().contains(text);
     session.DeleteFavorite(text);
+    if (held) {
+        ShowStatus(kFavoriteRemoved.arg(FavoriteCaption(text)));
+    }
 }
 
 void TfrmMain::LogStoreFailure(const QString &file) const {
@@ -585,9 +742,14 @@ QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening
     return item;
 }
 
+// An id beyond the nearest known item is never read: a damaged id there
+// does no harm. One that the look-up needed ends the action.
 void TfrmMain::GoFavorite(const QString &text) {
-    QTreeWidgetItem *item =
-        OpenTreePath(TCatalogSession::EntryPath(text), ETreeOpening::WithDescendants);
+    const RPathIds path = TCatalogSession::EntryPath(text);
+    QTreeWidgetItem *item = OpenTreePath(path.Ids, ETreeOpening::WithDescendants);
+    if (item == nullptr && path.Unreadable) {
+        std::rethrow_exception(path.Unreadable);
+    }
     if (item == nullptr) {
         return;
     }
@@ -612,10 +774,12 @@ void TfrmMain::GoToPart(int32_t part) {
 void TfrmMain::ShowFavoritesMenu(const QString &kind, const RHelpAction &request) {
     favoritesMenu->ClearItems();
     for (const QString &entry : session.Favorites()) {
-        favoritesMenu->AppendItem(FavoriteCaption(entry), kind + u'*' + entry, QString());
+        favoritesMenu->AppendItem(FavoriteCaption(entry), kind, QString())->ItemData = entry;
     }
     if (favoritesMenu->GetCount() > 0) {
         favoritesMenu->popup(QPoint(request.X, request.Y + request.Height));
+    } else {
+        TellNothingToShow(kNoFavorites);
     }
 }
 

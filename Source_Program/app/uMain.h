@@ -20,9 +20,11 @@
 #include <exception>
 
 class QLabel;
+class QTimer;
 class QTreeWidgetItem;
 class TfrmFind;
 class TfrmHistory;
+class TSkLabel;
 class TSkListView;
 class TSkPanel;
 class TSkPopMenu;
@@ -53,6 +55,8 @@ public:
     TSkPanel *CalloutPanel() const;
     const QList<QPointer<TSkSpeedButton>> &CalloutButtons() const { return calloutButtons; }
     bool SyncEnabled() const { return syncEnabled; }
+    // Opens the tree's selected assembly after a keyboard move has rested.
+    QTimer *TreeMoveTimer() const { return treeMoveTimer; }
     TSkPopMenu *FavoritesMenu() const;
     TfrmFind *FindWindow() const;
     TfrmHistory *HistoryWindow() const;
@@ -81,11 +85,12 @@ public:
     void ListSelect(QTreeWidgetItem *item, bool selected);
     // Highlights the marks with the label and turns every other mark plain.
     void HighlightCallouts(const QString &label);
-    // Selects the row of the mark's label.
+    // Selects the row of the mark's label and lets pending events run; then
+    // the marks follow the selected row of whatever assembly is shown.
     void CalloutClick(TSkSpeedButton *mark);
-    // Collapses the tree, then opens and selects the item of the id in text
-    // and shows the catalogue page. Throws EConvertError for text that is
-    // not a number.
+    // Collapses the tree, then opens, selects and shows the item of the id in
+    // text on the catalogue page. Throws EConvertError for text that is not
+    // a number.
     void SelectTopAssembly(const QString &text);
     // The first item of the tree, over all items read so far in tree order,
     // that stands for the assembly; none when no item does.
@@ -110,7 +115,8 @@ public:
     // Removes the entry when the list holds it; the file is written anyway.
     void DeleteFavorite(const QString &text);
     // Pops up one item per favourite below the control that fired the
-    // request; each item sends kind ("favore_go", "favore_del") with its entry.
+    // request; each item sends kind ("favore_go", "favore_del") and carries
+    // its entry as its data.
     void ShowFavoritesMenu(const QString &kind, const RHelpAction &request);
     // How the levels of a path below its nearest known item open: a
     // favourite opens each with all its descendants, a search result only
@@ -125,7 +131,15 @@ public:
 
 private:
     void LoadDescription(TSkStract &stract);
+    void ShowModelSummary();
     void ShowAddOnButtons();
+    // Shows the tree's selected assembly unless it is the one shown.
+    void ShowMovedAssembly();
+    // The captions from the top level down to the item.
+    static QString ItemPathText(const QTreeWidgetItem *item);
+    void SelectRowOfMark(TSkSpeedButton *mark);
+    void ScrollToMark(TSkSpeedButton *mark) const;
+    void ScrollToHighlightedMark() const;
     QTreeWidgetItem *AddAssemblyItem(QTreeWidgetItem *parent, int32_t id, const QString &caption,
                                      bool hasChildren);
     void ExpandWithDescendants(QTreeWidgetItem *item);
@@ -134,15 +148,23 @@ private:
     void RecordVisit(int32_t id, const QString &caption);
     void ShowHistoryButtons() const;
     void LogStoreFailure(const QString &file) const;
+    // Whether a catalogue is open; says why not when none is.
+    bool CatalogueAvailable() const;
     // The catalogue page's speed button of that name; none, quietly, when
     // the page has no such button.
     TSkSpeedButton *WorkButton(const QString &name) const;
     void EnableWorkButton(const QString &name, bool enabled) const;
+    TSkLabel *WorkLabel(const QString &name) const;
+    // The catalogue page's status line; nothing when the page has none.
+    void ShowStatus(const QString &text) const;
+    // Why a button shows nothing: in the status line on the catalogue page.
+    void TellNothingToShow(const QString &text) const;
 
     using TMainHandler = void (TfrmMain::*)(const RCommand &command, const RHelpAction &request);
     static const QHash<QString, TMainHandler> &ActionHandlers();
     void GoMain(const RCommand &command, const RHelpAction &request);
     void GoAssembly(const RCommand &command, const RHelpAction &request);
+    QString RequestedFavorite(const RCommand &command, const RHelpAction &request) const;
     void FavoriteGo(const RCommand &command, const RHelpAction &request);
     void FavoriteDelete(const RCommand &command, const RHelpAction &request);
     void FavoritesGoMenu(const RCommand &command, const RHelpAction &request);
@@ -170,6 +192,8 @@ private:
     QPointer<TSkScrollBox> scrollBox; // "scroll": scrolled to a highlighted mark
     QList<QPointer<TSkSpeedButton>> calloutButtons; // the marks of the picture shown
     bool syncEnabled = true;            // cleared while a row and the marks are being matched
+    int32_t shownAssembly = 0;          // the id ShowAssembly last showed; 0: none
+    QTimer *treeMoveTimer = nullptr;    // ShowMovedAssembly after the last keyboard move
     bool infoSwitch = false;            // "/info": every shown assembly tells its id first
     QPointer<TSkPopMenu> favoritesMenu; // rebuilt each time it pops up
 };

@@ -22,15 +22,36 @@ const TFakeBase::RAssembly *FindAssembly(int32_t id) {
     return nullptr;
 }
 
-// Siblings in order, for first_child and next.
-std::vector<int32_t> Children(int32_t parent) {
+// Siblings in order, for first_child and next, of either tree.
+template <typename TNode>
+std::vector<int32_t> ChildrenOf(const std::vector<TNode> &nodes, int32_t parent) {
     std::vector<int32_t> ids;
-    for (const auto &a : current->Assemblies) {
-        if (a.Parent == parent) {
-            ids.push_back(a.Id);
+    for (const auto &n : nodes) {
+        if (n.Parent == parent) {
+            ids.push_back(n.Id);
         }
     }
     return ids;
+}
+
+template <typename TNode> int32_t FirstChildOf(const std::vector<TNode> &nodes, int32_t id) {
+    const std::vector<int32_t> ids = ChildrenOf(nodes, id);
+    return ids.empty() ? 0 : ids.front();
+}
+
+template <typename TNode> int32_t NextOf(const std::vector<TNode> &nodes, int32_t id) {
+    const auto node =
+        std::find_if(nodes.begin(), nodes.end(), [id](const TNode &n) { return n.Id == id; });
+    if (node == nodes.end()) {
+        return 0;
+    }
+    const std::vector<int32_t> ids = ChildrenOf(nodes, node->Parent);
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    return it + 1 < ids.end() ? *(it + 1) : 0;
+}
+
+std::vector<int32_t> Children(int32_t parent) {
+    return ChildrenOf(current->Assemblies, parent);
 }
 
 const char *Text(int32_t id) {
@@ -77,18 +98,32 @@ int32_t ModelLoad(int32_t model) {
 }
 
 int32_t FirstChild(int32_t id) {
-    const std::vector<int32_t> ids = Children(id);
-    return ids.empty() ? 0 : ids.front();
+    return FirstChildOf(current->Assemblies, id);
 }
 
 int32_t Next(int32_t id) {
-    const TFakeBase::RAssembly *a = FindAssembly(id);
-    if (a == nullptr) {
-        return 0;
+    return NextOf(current->Assemblies, id);
+}
+
+int32_t ModelFirstChild(int32_t id) {
+    return FirstChildOf(current->Models, id);
+}
+
+int32_t ModelNext(int32_t id) {
+    return NextOf(current->Models, id);
+}
+
+int32_t ModelValues(int32_t id, int32_t *out) {
+    for (const TFakeBase::RModelNode &n : current->Models) {
+        if (n.Id == id) {
+            out[0] = current->Intern(n.Name);
+            out[1] = n.Model;
+            out[2] = n.YearFrom;
+            out[3] = n.YearTo;
+            return 0;
+        }
     }
-    const std::vector<int32_t> ids = Children(a->Parent);
-    const auto it = std::find(ids.begin(), ids.end(), id);
-    return it + 1 < ids.end() ? *(it + 1) : 0;
+    return -1;
 }
 
 int32_t Values(int32_t id, int32_t *out) {
@@ -317,6 +352,10 @@ void SubstringClose(substring_search *s) {
 
 TFakeBase::TFakeBase() {
     current = this;
+    table.model_first_child = ModelFirstChild;
+    table.model_next = ModelNext;
+    table.model_values = ModelValues;
+    table.sdata_string = Text;
     table.model_load = ModelLoad;
     table.assembly_first_child = FirstChild;
     table.assembly_next = Next;

@@ -70,6 +70,16 @@ public:
         int32_t List;
     };
     std::vector<RAssembly> Assemblies;
+    // The model tree: ids, parents (0: top level) and the node's values.
+    struct RModelNode {
+        int32_t Id;
+        int32_t Parent;
+        QString Name;
+        int32_t Model; // 0: a group
+        int32_t YearFrom;
+        int32_t YearTo;
+    };
+    std::vector<RModelNode> Models;
     std::deque<std::string> Strings; // id = index + 1; addresses stay valid
     int32_t SelectedList = 0;
 

@@ -131,9 +131,33 @@ TEST(SessionPaths, FromAnEntryTopLevelFirst) {
         {";", {}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(TCatalogSession::EntryPath(QString::fromUtf8(c.entry)), c.path) << c.entry;
+        const RPathIds path = TCatalogSession::EntryPath(QString::fromUtf8(c.entry));
+        EXPECT_EQ(path.Ids, c.path) << c.entry;
+        EXPECT_FALSE(path.Unreadable) << c.entry;
     }
-    EXPECT_THROW(TCatalogSession::EntryPath(QStringLiteral("3.x.1.;")), EConvertError);
+}
+
+// Only the ids from the assembly up to the first that is not a number read;
+// that one's error is kept for a look-up that needs it.
+TEST(SessionPaths, AnIdThatIsNoNumberEndsThePathWithItsError) {
+    const struct {
+        const char *entry;
+        QList<int32_t> path;
+    } cases[] = {
+        {"3.x.1.;", {3}},
+        {"1.x.;", {1}},
+        {"4.3.2.x;", {2, 3, 4}}, // a last piece without "." is no id
+        {"x.1.;", {}},
+    };
+    for (const auto &c : cases) {
+        const RPathIds path = TCatalogSession::EntryPath(QString::fromUtf8(c.entry));
+        EXPECT_EQ(path.Ids, c.path) << c.entry;
+        const bool unreadable = QString::fromUtf8(c.entry).contains(QStringLiteral("x."));
+        ASSERT_EQ(static_cast<bool>(path.Unreadable), unreadable) << c.entry;
+        if (unreadable) {
+            EXPECT_THROW(std::rethrow_exception(path.Unreadable), EConvertError) << c.entry;
+        }
+    }
 }
 
 TEST(SessionHistory, StepsAndButtonsFollowTheVisits) {

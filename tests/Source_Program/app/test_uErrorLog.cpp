@@ -45,21 +45,49 @@ TEST(ErrorLog, AFolderThatCannotBeMadeIsNotWritten) {
     EXPECT_FALSE(WriteLog(blocker, QStringLiteral("lost")));
 }
 
-TEST(ErrorLog, ExceptionMessageNamesTheObjectPathClassAndText) {
-    QObject window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    QObject page(&window);
-    page.setObjectName(QStringLiteral("p1"));
-    QObject panel(&page);
-    panel.setObjectName(QStringLiteral("panel_left"));
-    QObject tree(&panel);
-    tree.setObjectName(QStringLiteral("tree_detal"));
-    EXPECT_EQ(ComponentPath(&tree), QStringLiteral("frmMain.p1.panel_left.tree_detal"));
-    EXPECT_EQ(ComponentPath(&window), QStringLiteral("frmMain"));
-    EXPECT_EQ(ExceptionMessage(&tree, QStringLiteral("bad")),
+// A described window's objects down to a tree, and what Qt made inside it:
+// events on an item view reach its viewport.
+class ObjectTree : public ::testing::Test {
+protected:
+    ObjectTree() {
+        Window.setObjectName(QStringLiteral("frmMain"));
+        Page.setObjectName(QStringLiteral("p1"));
+        Panel.setObjectName(QStringLiteral("panel_left"));
+        Tree.setObjectName(QStringLiteral("tree_detal"));
+        Viewport.setObjectName(QStringLiteral("qt_scrollarea_viewport"));
+    }
+    QObject Window;
+    QObject Page{&Window};
+    QObject Panel{&Page};
+    QObject Tree{&Panel};
+    QObject Viewport{&Tree};
+    QObject Unnamed{&Viewport};
+};
+
+TEST_F(ObjectTree, ExceptionMessageNamesTheObjectPathClassAndText) {
+    EXPECT_EQ(ComponentPath(&Tree), QStringLiteral("frmMain.p1.panel_left.tree_detal"));
+    EXPECT_EQ(ComponentPath(&Window), QStringLiteral("frmMain"));
+    EXPECT_EQ(ExceptionMessage(&Tree, QStringLiteral("bad")),
               QStringLiteral(" /AppException=[frmMain.p1.panel_left.tree_detal; QObject; bad]"));
     EXPECT_EQ(ExceptionMessage(nullptr, QStringLiteral("bad")),
               QStringLiteral(" /AppException=[bad]"));
+}
+
+TEST_F(ObjectTree, ExceptionMessageNamesTheControlAroundQtsOwnParts) {
+    QObject orphan;
+    orphan.setObjectName(QStringLiteral("qt_alone"));
+    const struct {
+        const QObject *sender;
+        const QObject *named;
+    } cases[] = {
+        {&Viewport, &Tree}, {&Unnamed, &Tree},  {&Tree, &Tree},
+        {&orphan, &orphan}, {nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(NamedObject(c.sender), c.named);
+    }
+    EXPECT_EQ(ExceptionMessage(&Unnamed, QStringLiteral("bad")),
+              QStringLiteral(" /AppException=[frmMain.p1.panel_left.tree_detal; QObject; bad]"));
 }
 
 TEST(ErrorLog, ExceptionTextOfAnyException) {

@@ -30,11 +30,13 @@ TEST(FavoriteEntries, HoldTheIdPathAndTheCaption) {
     EXPECT_EQ(entry, QStringLiteral("57.12.3.;Клапан; впускной"));
     EXPECT_EQ(FavoritePath(entry), QStringLiteral("57.12.3."));
     EXPECT_EQ(FavoriteCaption(entry), QStringLiteral("Клапан; впускной"));
-    EXPECT_EQ(FavoritePathIds(QStringLiteral("57. 12 .3.")), (QList<int32_t>{57, 12, 3}));
-    EXPECT_EQ(FavoritePathIds(QStringLiteral("57.12")), (QList<int32_t>{57}));
-    EXPECT_EQ(FavoritePathIds(QStringLiteral("57..3.")), (QList<int32_t>{57}));
-    EXPECT_TRUE(FavoritePathIds(QString()).isEmpty());
-    EXPECT_THROW(FavoritePathIds(QStringLiteral("x.3.")), EConvertError);
+    EXPECT_EQ(FavoritePathIds(QStringLiteral("57. 12 .3.")).Ids, (QList<int32_t>{57, 12, 3}));
+    EXPECT_EQ(FavoritePathIds(QStringLiteral("57.12")).Ids, (QList<int32_t>{57}));
+    EXPECT_EQ(FavoritePathIds(QStringLiteral("57..3.")).Ids, (QList<int32_t>{57}));
+    EXPECT_TRUE(FavoritePathIds(QString()).Ids.isEmpty());
+    const RPathIds damaged = FavoritePathIds(QStringLiteral("57.x.3."));
+    EXPECT_EQ(damaged.Ids, (QList<int32_t>{57}));
+    EXPECT_THROW(std::rethrow_exception(damaged.Unreadable), EConvertError);
 }
 
 TEST(FavoriteEntries, KeepThirtyNewestFirstWithoutDoubles) {
@@ -92,7 +94,6 @@ class Favorites : public DemoCatalogue {
 protected:
     void SetUp() override {
         DemoCatalogue::SetUp();
-        qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("userdata")).toLocal8Bit());
         Open();
     }
     QString StoredFile() const {
@@ -155,11 +156,33 @@ TEST_F(Favorites, TheMenuListsEveryFavouriteAndSendsItsEntry) {
     TSkPopMenu *menu = Window->FavoritesMenu();
     ASSERT_EQ(menu->GetCount(), 2);
     EXPECT_EQ(menu->GetItem(0)->text(), QStringLiteral("Двигатель"));
-    EXPECT_EQ(menu->GetItem(1)->ItemAction,
-              QStringLiteral("favore_del*") + Window->Session().Favorites().at(1));
+    EXPECT_EQ(menu->GetItem(1)->ItemAction, QStringLiteral("favore_del"));
+    EXPECT_EQ(menu->GetItem(1)->ItemData, Window->Session().Favorites().at(1));
     menu->GetItem(1)->trigger();
     menu->close();
     EXPECT_EQ(Window->Session().Favorites(), QStringList{QStringLiteral("1.;Двигатель")});
+}
+
+// An action text is cut into commands at "//": the menu's items must not
+// carry their entries in it.
+TEST_F(Favorites, ACaptionWithCommandSeparatorsGoesAndIsDeletedFromTheMenu) {
+    const QString entry = QString::number(kEngine) + QStringLiteral(".;Двигатель // 1.6*1.8");
+    ASSERT_TRUE(StoreFavorites(FromNativePath(StoredFile()), {entry}));
+    Window.reset();
+    Open(false);
+    TSkPopMenu *menu = Window->FavoritesMenu();
+    Run(QStringLiteral("show_favore"));
+    ASSERT_EQ(menu->GetCount(), 1);
+    EXPECT_EQ(menu->GetItem(0)->text(), QStringLiteral("Двигатель // 1.6*1.8"));
+    menu->GetItem(0)->trigger();
+    menu->close();
+    EXPECT_EQ(SelectedId(), kEngine);
+    Run(QStringLiteral("show_favore_del"));
+    menu->GetItem(0)->trigger();
+    menu->close();
+    EXPECT_TRUE(Window->Session().Favorites().isEmpty());
+    EXPECT_EQ(ReadBytes(StoredFile()), QByteArray());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 
 TEST_F(Favorites, AFavouriteWhoseAssemblyIsGoneDoesNothing) {
@@ -183,6 +206,9 @@ TEST_F(Favorites, ADamagedPathOpensOnlyWhatItsKnownIdsReach) {
         {QStringLiteral("5.99999.;чужой предок"), kValves, true}, // the item is known itself
         // The nearest known ancestor opens with all its descendants.
         {QStringLiteral("5.1.1.;предок дважды"), kValves, false},
+        // Ids beyond the first known one are never read.
+        {QStringLiteral("1.x.;Двигатель"), kEngine, false},
+        {QStringLiteral("5.") + head + QStringLiteral(".x.;битый верх"), kValves, true},
     };
     for (const auto &c : cases) {
         Window.reset();
@@ -194,6 +220,14 @@ TEST_F(Favorites, ADamagedPathOpensOnlyWhatItsKnownIdsReach) {
         EXPECT_EQ(SelectedId(), c.selected) << c.entry.toStdString();
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+}
+
+// The walk up to a known item needs the id that is not a number: its
+// conversion error ends the action, for the error log.
+TEST_F(Favorites, ADamagedIdTheLookUpNeedsEndsTheAction) {
+    EXPECT_THROW(Window->GoFavorite(QStringLiteral("99999.x.1.;нужен битый")), EConvertError);
+    EXPECT_THROW(Window->GoFavorite(QStringLiteral("x.1.;битый первый")), EConvertError);
+    EXPECT_TRUE(Window->AssemblyTree()->selectedItems().isEmpty());
 }
 
 } // namespace

@@ -1,21 +1,29 @@
 #include "demo_fixture.h"
 
 #include "skButton.h"
+#include "skLabel.h"
 #include "skListView.h"
 #include "skPanel.h"
+#include "skScrollBox.h"
 #include "skSpeedButton.h"
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
 #include "uBase.h"
 #include "uCallouts.h"
 #include "uErrorLog.h"
+#include "uUtils.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <set>
@@ -24,14 +32,17 @@
 namespace {
 
 // Assemblies of the demo model.
-constexpr int32_t kEngine = 1;     // picture, children, no parts
-constexpr int32_t kBlock = 2;      // picture "block", parts "block"
-constexpr int32_t kHead = 4;       // picture and parts
-constexpr int32_t kValves = 5;     // picture and parts
-constexpr int32_t kOilFilter = 15; // parts, no picture
-constexpr int32_t kFuel = 17;      // a top-level group
-constexpr int32_t kAirFilter = 21; // a label twice on its picture
-constexpr int32_t kFuses = 62;     // picture, no parts
+constexpr int32_t kEngine = 1;      // picture, children, no parts
+constexpr int32_t kBlock = 2;       // picture "block", parts "block"
+constexpr int32_t kHead = 4;        // picture and parts
+constexpr int32_t kValves = 5;      // picture and parts
+constexpr int32_t kCover = 6;       // picture and parts, after the valves
+constexpr int32_t kOilFilter = 15;  // parts, no picture
+constexpr int32_t kFuel = 17;       // a top-level group, no picture
+constexpr int32_t kGearbox = 34;    // a top-level group with a picture
+constexpr int32_t kGearShafts = 36; // the first row's mark low on the picture
+constexpr int32_t kAirFilter = 21;  // a label twice on its picture
+constexpr int32_t kFuses = 62;      // picture, no parts
 
 // The rows of a table of the demo catalogue's source (UTF-8, comma
 // separated, quotes around fields that hold commas), header dropped.
@@ -66,6 +77,20 @@ protected:
     }
     TSkStract &Work() { return *Window->WorkStruct(); }
     bool OnWorkPage() { return Window->PageBook()->currentIndex() == Work().PageIndex; }
+    QString Status() { return Work().GetLabel(QStringLiteral("label_status"))->FullCaption(); }
+    QStringList HistoryIds() const {
+        QStringList ids;
+        for (const QString &entry : Window->Session().History()) {
+            ids.append(entry.section(u';', 0, 0));
+        }
+        return ids;
+    }
+    // Lets a pending keyboard move open its assembly now.
+    void FinishTreeMove() {
+        QTimer *timer = Window->TreeMoveTimer();
+        timer->setInterval(0);
+        EXPECT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }));
+    }
 };
 
 TEST_F(MainWindow, StartsOnTheStartPageWithTheTopLevelRead) {
@@ -215,6 +240,150 @@ TEST_F(MainWindow, AnAssemblyWithChildrenShowsItsPictureWithoutMarks) {
     EXPECT_TRUE(RowCaptions().isEmpty());
 }
 
+// A held key moves the highlight over several assemblies: only the one it
+// rests on opens, and Enter opens the highlighted one at once.
+TEST_F(MainWindow, TheKeyboardOpensTheAssemblyItRestsOn) {
+    Work().Activate();
+    ShowAssembly(kHead);
+    TSkTreeEx *tree = Window->AssemblyTree();
+    Window->TreeMoveTimer()->setInterval(3600 * 1000); // nothing rests while the keys go
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(TfrmMain::ItemId(tree->currentItem()), kCover);
+    EXPECT_EQ(HistoryIds(), QStringList{"4"}); // still the head's content
+    FinishTreeMove();
+    EXPECT_EQ(HistoryIds(), (QStringList{"4", "6"})); // the valves were passed over
+    EXPECT_EQ(RowCaptions().size(), ReadTable(QStringLiteral("parts/cover.csv")).size());
+    EXPECT_EQ(SelectedRowCaption(), QStringLiteral("1"));
+
+    Window->TreeMoveTimer()->setInterval(3600 * 1000);
+    QTest::keyClick(tree, Qt::Key_Up);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(HistoryIds(), (QStringList{"4", "6", "5"}));
+    EXPECT_FALSE(Window->TreeMoveTimer()->isActive());
+    QTest::keyClick(tree, Qt::Key_Home);
+    FinishTreeMove();
+    EXPECT_EQ(TfrmMain::ItemId(tree->currentItem()), kEngine);
+    EXPECT_TRUE(RowCaptions().isEmpty()); // the engine shows its own picture, no rows
+    EXPECT_FALSE(Window->Picture()->isHidden());
+}
+
+// A tile of the start page selects a group: the group is what is shown.
+TEST_F(MainWindow, AGroupFromTheStartPageShowsItselfNotTheAssemblyBefore) {
+    ShowAssembly(kBlock);
+    Window->DoMainAction({QStringLiteral("orvelo*17")});
+    EXPECT_TRUE(RowCaptions().isEmpty());
+    EXPECT_TRUE(Window->Picture()->isHidden());
+    EXPECT_TRUE(Window->CalloutButtons().isEmpty());
+    Window->DoMainAction({QStringLiteral("orvelo*34")});
+    EXPECT_TRUE(RowCaptions().isEmpty());
+    EXPECT_FALSE(Window->Picture()->isHidden()); // the gearbox's own picture
+    EXPECT_TRUE(Window->CalloutButtons().isEmpty());
+    EXPECT_TRUE(OnWorkPage());
+}
+
+TEST_F(MainWindow, TheFirstRowsMarkIsInViewOnceTheAssemblyIsShown) {
+    Work().Activate();
+    Window->resize(Window->minimumSize());
+    ShowAssembly(kGearShafts);
+    TSkSpeedButton *mark = Mark(SelectedRowCaption());
+    ASSERT_NE(mark, nullptr);
+    ASSERT_TRUE(IsMarkHighlighted(mark));
+    QWidget *viewport = Work().GetScrollBox(QStringLiteral("scroll"))->viewport();
+    ASSERT_GT(mark->y() + mark->height(), viewport->height()); // out of view unscrolled
+    const QRect inViewport(mark->mapTo(viewport, QPoint(0, 0)), mark->size());
+    EXPECT_TRUE(viewport->rect().contains(inViewport));
+}
+
+// The mark's click lets events run; a tree click among them opens another
+// assembly, whose first row must still light its marks.
+TEST_F(MainWindow, ATreeClickWhileAMarkIsHandledShowsTheNewAssemblyWhole) {
+    ShowAssembly(kBlock);
+    TSkTreeEx *tree = Window->AssemblyTree();
+    QTreeWidgetItem *head = Item(kHead);
+    ASSERT_NE(head, nullptr);
+    tree->scrollToItem(head);
+    const QPoint at = tree->visualItemRect(head).center();
+    const QPoint global = tree->viewport()->mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            tree->viewport(),
+            new QMouseEvent(type, at, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    }
+    QTest::mouseClick(Mark(QStringLiteral("5")), Qt::LeftButton);
+    EXPECT_EQ(HistoryIds(), (QStringList{"2", "4"}));
+    EXPECT_EQ(SelectedRowCaption(), QStringLiteral("1"));
+    EXPECT_EQ(HighlightedLabels(), QStringList{"1"});
+    EXPECT_TRUE(Window->SyncEnabled());
+}
+
+TEST_F(MainWindow, TheStatusLineTellsThePathAndTheFavouritesAnswer) {
+    Work().Activate();
+    ShowAssembly(kValves);
+    EXPECT_EQ(Status(), QStringLiteral("Двигатель › Головка блока цилиндров › Клапаны и пружины"));
+    Window->DoMainAction({QStringLiteral("show_favore")});
+    EXPECT_EQ(Status(),
+              QStringLiteral("В избранном пока нет узлов. Выберите узел и нажмите «В избранное»."));
+    Window->DoMainAction({QStringLiteral("add_favore")});
+    EXPECT_EQ(Status(), QStringLiteral("Узел «Клапаны и пружины» добавлен в избранное."));
+    Window->DoMainAction({QStringLiteral("add_favore")});
+    EXPECT_EQ(Status(), QStringLiteral("Узел «Клапаны и пружины» уже есть в избранном."));
+    Window->DoMainAction({QStringLiteral("favore_del*") + Window->Session().Favorites().at(0)});
+    EXPECT_EQ(Status(), QStringLiteral("Узел «Клапаны и пружины» убран из избранного."));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+}
+
+// The start page has no status line: its buttons say it in a message box.
+TEST_F(MainWindow, StartPageButtonsWithNothingToShowSaySo) {
+    Window->DoMainAction({QStringLiteral("show_hitory")});
+    Window->DoMainAction({QStringLiteral("show_favore")});
+    EXPECT_EQ(Messages,
+              (QStringList{"История пуста: за этот сеанс не открыт ни один узел с деталями.",
+                           "В избранном пока нет узлов. Выберите узел и нажмите «В избранное»."}));
+}
+
+TEST_F(MainWindow, TheInfoTickTellsWhatItMeans) {
+    ShowAssembly(kBlock);
+    TSkListView *list = Window->PartsList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        const bool ticked = row->checkState(0) == Qt::Checked;
+        EXPECT_EQ(row->toolTip(0),
+                  ticked ? QStringLiteral("По этой детали есть дополнительные сведения")
+                         : QString())
+            << i;
+    }
+    EXPECT_TRUE(list->headerItem()->toolTip(0).contains(QStringLiteral("галочка")));
+}
+
+// The start page names the model and counts what the catalogue's source
+// holds of it.
+TEST_F(MainWindow, TheStartPageDescribesTheCataloguesModel) {
+    QFile file(QStringLiteral(DEMO_SOURCE_DIR "/models/strizh.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int assemblies = 0;
+    qsizetype positions = 0;
+    QList<QJsonArray> pending{QJsonDocument::fromJson(file.readAll())["assemblies"].toArray()};
+    while (!pending.isEmpty()) {
+        for (const QJsonValue &node : pending.takeLast()) {
+            ++assemblies;
+            if (node["parts"].isString()) {
+                positions += ReadTable(node["parts"].toString()).size();
+            }
+            pending.append(node["children"].toArray());
+        }
+    }
+    TSkStract &start = *Window->MainStruct();
+    EXPECT_EQ(start.GetLabel(QStringLiteral("label_model"))->FullCaption(),
+              QStringLiteral("Зареон Стриж 1.6/1.8, седан"));
+    EXPECT_EQ(start.GetLabel(QStringLiteral("label_model_years"))->FullCaption(),
+              QStringLiteral("Годы выпуска 2014–2021  ·  %1 узла, %2 позиций")
+                  .arg(assemblies)
+                  .arg(positions));
+}
+
 TEST_F(MainWindow, HistoryKeepsFirstVisitsAndSetsTheButtons) {
     ShowAssembly(kBlock);
     EXPECT_FALSE(WorkButtonEnabled(QStringLiteral("but_history")));
@@ -303,13 +472,23 @@ TEST_F(MainWindow, AnExceptionInAnEventIsLoggedAndTheProgramGoesOn) {
     EXPECT_EQ(RowCaptions().size(), 23);
 }
 
-TEST_F(DemoCatalogue, WithoutACatalogueTheWindowStaysUsable) {
+// Each try to open the catalogue says again why it does not open, and the
+// start page does not describe a model it cannot show.
+TEST_F(DemoCatalogue, WithoutACatalogueTheWindowStaysUsableAndSaysWhy) {
     Open(false);
     EXPECT_EQ(Window->AssemblyTree()->topLevelItemCount(), 0);
     Window->DoMainAction({QStringLiteral("orvelo*1")});
     Window->ShowAssembly();
     Window->DoMainAction({QStringLiteral("go_main")});
-    EXPECT_TRUE(Messages.isEmpty());
+    Window->DoMainAction({QStringLiteral("orvelo*17")});
+    Window->DoMainAction({QStringLiteral("favore_go*1.;Двигатель")});
+    const QString why = BaseFailureMessage(FromNativePath(ProgramFolder()));
+    EXPECT_EQ(Messages, (QStringList{why, why, why}));
+    TSkStract &start = *Window->MainStruct();
+    EXPECT_EQ(start.GetLabel(QStringLiteral("label_model"))->FullCaption(),
+              QStringLiteral("Каталог не открыт"));
+    EXPECT_EQ(start.GetLabel(QStringLiteral("label_model_years"))->FullCaption(),
+              QStringLiteral("Файлы данных каталога не найдены или повреждены."));
 }
 
 TEST_F(DemoCatalogue, AddOnButtonsFollowTheAddFolder) {
