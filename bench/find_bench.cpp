@@ -116,8 +116,8 @@ void Search(benchmark::State &state, int mode) {
     {
         TSearchSession session(folder.Path());
         session.Find().FindStruct()->RunAction(
-            mode == 0 ? QStringLiteral("set_find*0*data\\find_number.txt*n")
-                      : QStringLiteral("set_find*1*data\\find_name.txt*t"));
+            mode == 0 ? QStringLiteral("set_find*0*data\\caption_find_number.txt*n")
+                      : QStringLiteral("set_find*1*data\\caption_find_name.txt*t"));
         const QString text =
             mode == 0
                 ? NumberPrefix()

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the generated content changes, so cached copies are rebuilt.
-constexpr const char *generatorVersion = "synthetic catalogue 1";
+constexpr const char *generatorVersion = "synthetic catalogue 2";
 constexpr const char *markerFile = "complete.txt";
 constexpr uint32_t seed = 20240611;
 constexpr int32_t labelCount = 99; // position labels "1" to "99" in every model pool
@@ -236,12 +236,10 @@ void fillAssemblies(catalog::ModelData &model, const ModelShape &shape, const Wo
 // Spreads the records evenly over the lists; labels count up within a list.
 void fillParts(catalog::ModelData &model, const ModelShape &shape,
                const std::vector<int32_t> &numbers, Random &r) {
-    const auto lists = static_cast<int64_t>(shape.partsLists);
     for (int32_t list = 1; list <= shape.partsLists; ++list) {
-        const auto first = static_cast<int32_t>((list - 1) * shape.partRecords / lists);
-        const auto end = static_cast<int32_t>(list * shape.partRecords / lists);
-        model.partsIndex[list] = {first, end - first};
-        for (int32_t i = 0; i < end - first; ++i) {
+        const catalog::PartsRange range = listRecords(list, shape.partsLists, shape.partRecords);
+        model.partsIndex[list] = range;
+        for (int32_t i = 0; i < range.count; ++i) {
             model.parts.push_back(
                 {1 + static_cast<int32_t>(r.below(static_cast<uint32_t>(shape.partNames))),
                  r.pick(numbers), 0, shape.partNames + 1 + i % labelCount});
@@ -326,6 +324,12 @@ Generated generate(const Size &size) {
 }
 
 } // namespace
+
+// In 64 bits: a list number times a million records does not fit in 32.
+catalog::PartsRange listRecords(int32_t list, int32_t lists, int32_t records) {
+    const auto start = [&](int64_t k) { return static_cast<int32_t>((k - 1) * records / lists); };
+    return {start(list), start(list + 1) - start(list)};
+}
 
 Size Size::full() {
     return {1'000'000, 300'000, 16'383, 1'000'000, 16'384, 30, 200'000, 19};

@@ -40,6 +40,10 @@ std::string exactPattern();
 // beside the catalogue files.
 constexpr const char *partNamesFile = "part_names.txt";
 
+// The records of parts list `list` (1 to `lists`) when `records` are spread
+// evenly over the lists in order: each list starts where the one before ends.
+catalog::PartsRange listRecords(int32_t list, int32_t lists, int32_t records);
+
 // Writes the catalogue of `size` into `dir` unless a complete one of the same
 // size and generator version is there already. Returns true when it wrote.
 bool ensure(const std::filesystem::path &dir, const Size &size);

@@ -65,6 +65,25 @@ static void cut_lists(parts_file *pf, int64_t records) {
     }
 }
 
+/* Sorts the non-empty lists by their first part and notes whether any two
+   share a part, which only a damaged or unusual file does. */
+static void sort_lists(parts_file *pf) {
+    int32_t n = 0;
+    for (int32_t k = 1; k <= PARTS_LIST_MAX; k++)
+        if (pf->index[k].count > 0)
+            pf->by_first[n++] = k;
+    const parts_range *index = pf->index;
+    std::sort(pf->by_first, pf->by_first + n,
+              [index](int32_t a, int32_t b) { return index[a].first < index[b].first; });
+    pf->by_first_count = n;
+    pf->disjoint = 1;
+    for (int32_t i = 1; i < n; i++) {
+        const parts_range *before = &index[pf->by_first[i - 1]];
+        if ((int64_t)before->first + before->count > index[pf->by_first[i]].first)
+            pf->disjoint = 0;
+    }
+}
+
 int32_t parts_open(parts_file *pf, const char *path) {
     parts_close(pf);
     FILE *f = fopen(path, "rb");
@@ -79,6 +98,7 @@ int32_t parts_open(parts_file *pf, const char *path) {
     read_index(pf);
     int64_t size = file_size(f);
     cut_lists(pf, size > INDEX_SIZE ? (size - INDEX_SIZE) / RECORD_SIZE : 0);
+    sort_lists(pf);
     return 0;
 }
 
@@ -117,7 +137,24 @@ int32_t part_values(parts_file *pf, int32_t part, int32_t *out4) {
     return 1;
 }
 
+/* The list whose range holds `part` when no two ranges overlap: the last
+   list, in order of first part, that starts before it. */
+static int32_t disjoint_part_list(const parts_file *pf, int32_t part) {
+    const parts_range *index = pf->index;
+    const int32_t *end = pf->by_first + pf->by_first_count;
+    const int32_t *after = std::upper_bound(
+        pf->by_first, end, part, [index](int32_t p, int32_t k) { return p <= index[k].first; });
+    if (after == pf->by_first)
+        return 0;
+    const parts_range *e = &index[after[-1]];
+    return part <= (int64_t)e->first + e->count ? after[-1] : 0;
+}
+
+/* Searching the sorted lists costs a few steps instead of a pass over the
+   whole index, which listing thousands of search results makes felt. */
 int32_t part_list(const parts_file *pf, int32_t part) {
+    if (pf->disjoint)
+        return disjoint_part_list(pf, part);
     for (int32_t k = 1; k <= PARTS_LIST_MAX; k++) {
         const parts_range *e = &pf->index[k];
         if (e->first < part && part <= (int64_t)e->first + e->count)

@@ -46,6 +46,10 @@ struct parts_file {
     FILE *file;                            /* null when no model is loaded */
     int64_t position;                      /* read position: after the last byte read */
     parts_range index[PARTS_LIST_MAX + 1]; /* entry k for list k; zeros when closed */
+    int32_t by_first[PARTS_LIST_MAX];      /* the non-empty lists, ascending by first */
+    int32_t by_first_count;                /* lists in by_first; 0 when closed */
+    int disjoint;                          /* 1: no part is in two lists, so by_first
+                                              finds a part's one list */
     unsigned char *window;                 /* PARTS_WINDOW cached bytes; null when closed */
     int64_t window_start;                  /* file offset of window[0] */
     int32_t window_length;                 /* bytes held in window */

@@ -249,10 +249,3 @@ int32_t tree_parent(const node_tree *tree, int32_t id) {
         return 0;
     return tree->nodes[node->parent].id;
 }
-
-int32_t tree_lowest_id_with_value(const node_tree *tree, int slot, int32_t value) {
-    for (int32_t i = 0; i < tree->index_count; i++)
-        if (tree->nodes[tree->index[i].node].values[slot] == value)
-            return tree->index[i].id;
-    return 0;
-}

@@ -98,8 +98,4 @@ int32_t tree_child_count(const node_tree *tree, int32_t id);
    missing node. Walking parents always ends at 0. */
 int32_t tree_parent(const node_tree *tree, int32_t id);
 
-/* The lowest id from 1 up whose node has `value` as its values[slot]; 0 when
-   none has. */
-int32_t tree_lowest_id_with_value(const node_tree *tree, int slot, int32_t value);
-
 #endif

@@ -2,7 +2,11 @@
 
 #include "UNTFunitbase.h"
 #include "datafiles.h"
+#include "memcheck.h"
 #include "stringpool.h"
+
+#include <algorithm>
+#include <stdlib.h>
 
 void unitbase_init(unit_base *ub) {
     ub->model = -1;
@@ -10,9 +14,35 @@ void unitbase_init(unit_base *ub) {
     ub->pool = pool_new();
     parts_init(&ub->parts);
     ub->list = -1;
+    ub->by_list = NULL;
+    ub->by_list_count = 0;
+}
+
+/* Sorts the assemblies by parts list for unitbase_assembly_by_list; the
+   stable sort keeps the index's ascending ids within one list. */
+static void index_lists(unit_base *ub) {
+    free(ub->by_list);
+    ub->by_list = NULL;
+    ub->by_list_count = 0;
+    const node_tree *tree = &ub->units;
+    if (tree->index_count == 0)
+        return;
+    ub->by_list = (list_assembly *)malloc(sizeof *ub->by_list * (size_t)tree->index_count);
+    KV_CHECK_ALLOC(ub->by_list, "kolvex");
+    for (int32_t i = 0; i < tree->index_count; i++) {
+        const tree_slot *slot = &tree->index[i];
+        ub->by_list[i] = {tree->nodes[slot->node].values[UNIT_VALUE_PARTS_LIST], slot->id};
+    }
+    std::stable_sort(
+        ub->by_list, ub->by_list + tree->index_count,
+        [](const list_assembly &a, const list_assembly &b) { return a.list < b.list; });
+    ub->by_list_count = tree->index_count;
 }
 
 void unitbase_free(unit_base *ub) {
+    free(ub->by_list);
+    ub->by_list = NULL;
+    ub->by_list_count = 0;
     tree_empty(&ub->units);
     pool_free(ub->pool);
     ub->pool = NULL;
@@ -34,7 +64,9 @@ static int32_t load_pool_and_parts(unit_base *ub, const char *dir, int32_t model
 int32_t unitbase_load(unit_base *ub, const char *dir, int32_t model) {
     if (model == ub->model && model != -1)
         return 1;
-    if (untf_read_units(&ub->units, dir, model) < 0)
+    const int32_t read = untf_read_units(&ub->units, dir, model);
+    index_lists(ub); /* the tree may have changed even when the read failed */
+    if (read < 0)
         return 0;
     if (load_pool_and_parts(ub, dir, model) < 0) {
         ub->model = -1;
@@ -44,6 +76,12 @@ int32_t unitbase_load(unit_base *ub, const char *dir, int32_t model) {
     return 1;
 }
 
+/* A search of the sorted lists: a pass over the whole tree per call made
+   listing thousands of search results slow. */
 int32_t unitbase_assembly_by_list(const unit_base *ub, int32_t list) {
-    return tree_lowest_id_with_value(&ub->units, UNIT_VALUE_PARTS_LIST, list);
+    const list_assembly *begin = ub->by_list;
+    const list_assembly *end = begin + ub->by_list_count;
+    const list_assembly *found = std::lower_bound(
+        begin, end, list, [](const list_assembly &a, int32_t wanted) { return a.list < wanted; });
+    return found != end && found->list == list ? found->id : 0;
 }

@@ -14,12 +14,21 @@
 
 struct string_pool;
 
+/* An assembly and its parts-list number. */
+struct list_assembly {
+    int32_t list;
+    int32_t id;
+};
+
 struct unit_base {
-    int32_t model;     /* number of the loaded model; -1 when none is */
-    node_tree units;   /* assembly tree of the loaded model */
-    string_pool *pool; /* model pool; never null between init and free */
-    parts_file parts;  /* parts file of the loaded model */
-    int32_t list;      /* current parts list; -1 until parts_select */
+    int32_t model;          /* number of the loaded model; -1 when none is */
+    node_tree units;        /* assembly tree of the loaded model */
+    string_pool *pool;      /* model pool; never null between init and free */
+    parts_file parts;       /* parts file of the loaded model */
+    int32_t list;           /* current parts list; -1 until parts_select */
+    list_assembly *by_list; /* the assemblies of units' index, ascending by list and,
+                               for one list, in index order; null when none */
+    int32_t by_list_count;  /* entries in by_list */
 };
 
 /* No model loaded, no current list, an empty model pool. */

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -198,4 +199,18 @@ bool TSkListView::eventFilter(QObject *watched, QEvent *event) {
         QMetaObject::invokeMethod(this, &TSkListView::FitLastColumn, Qt::QueuedConnection);
     }
     return QTreeWidget::eventFilter(watched, event);
+}
+
+// Enter opens the row under the focus mark as a double click would, which
+// selects the row first; the focus mark may have moved without selecting.
+void TSkListView::keyPressEvent(QKeyEvent *event) {
+    QTreeWidgetItem *row = currentItem();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || row == nullptr) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    setCurrentItem(row);
+    emit RowEntered(row);
 }

@@ -67,12 +67,16 @@ signals:
     // A row's selection changed: once for every row that lost it and once for
     // the row that got it.
     void RowSelectionChanged(QTreeWidgetItem *row, bool selected);
+    // Enter was pressed on the row under the focus mark, which is now the
+    // selected one: the keyboard's double click.
+    void RowEntered(QTreeWidgetItem *row);
 
 protected:
     // Size changes of the list itself; those of its viewport (when the header
     // or a scroll bar comes or goes) do not fit the column.
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     static std::optional<TData> Record(const QTreeWidgetItem *row);

@@ -26,6 +26,12 @@ QString EngineText(const char *text) {
     return FromCp1251(text);
 }
 
+QString AssemblyCaption(base_ops *base, int32_t id) {
+    std::array<int32_t, 4> values{}; // [0]: the text of the name; zeros for no assembly
+    base->assembly_values(id, values.data());
+    return EngineText(base->assembly_string(values[0]));
+}
+
 RCallout DecodeCallout(const char *record, int index) {
     RCallout callout;
     callout.Index = index;
@@ -93,12 +99,15 @@ QList<RAssemblyItem> ReadChildAssemblies(int32_t parent) {
         return items;
     }
     for (int32_t id = base->assembly_first_child(parent); id != 0; id = base->assembly_next(id)) {
-        std::array<int32_t, 4> values{};
         const bool hasChildren = base->assembly_child_count(id) != 0;
-        base->assembly_values(id, values.data());
-        items.append({id, EngineText(base->assembly_string(values[0])), hasChildren});
+        items.append({id, AssemblyCaption(base, id), hasChildren});
     }
     return items;
+}
+
+QString ReadAssemblyCaption(int32_t id) {
+    base_ops *base = Base();
+    return base != nullptr && id != 0 ? AssemblyCaption(base, id) : QString();
 }
 
 RAssemblyContent ReadAssemblyContent(int32_t id) {

@@ -27,6 +27,8 @@ struct RAssemblyItem {
 
 // The assemblies below the parent (0: the model's top level), in tree order.
 QList<RAssemblyItem> ReadChildAssemblies(int32_t parent);
+// The assembly's name as the tree shows it; empty for an id that names none.
+QString ReadAssemblyCaption(int32_t id);
 
 // What an assembly shows: its picture and parts-list numbers (0: none).
 struct RAssemblyContent {

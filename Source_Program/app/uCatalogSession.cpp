@@ -66,8 +66,9 @@ RPartSearch TCatalogSession::FindByNumber(const QString &text, const TProgress &
     result.NumberCount = CountNumbersWithPrefix(text);
     result.TooMany = result.NumberCount > kMaxNumbers;
     if (!result.TooMany) {
-        result.Parts =
-            PartsWithValues(EPartValue::Number, ReadNumbersWithPrefix(text, progress), progress);
+        const QList<int32_t> numbers = ReadNumbersWithPrefix(text, progress);
+        result.ModelNumbers = static_cast<int32_t>(numbers.size());
+        result.Parts = PartsWithValues(EPartValue::Number, numbers, progress);
     }
     return result;
 }

@@ -2,10 +2,13 @@
 
 #include "skCommand.h"
 #include "skListView.h"
+#include "skTreeViewEx.h"
 #include "skValues.h"
 #include "uHooks.h"
 #include "uIniFiles.h"
 #include "uUtils.h"
+
+#include <QLabel>
 
 #include <utility>
 
@@ -49,4 +52,31 @@ void ApplySelectColor(const TSkStract &stract, TSkListView *list, const QString 
     if (!color.isEmpty()) {
         list->SetSelectColor(ParseColor(color));
     }
+}
+
+TSkListView *MakeSectionList(TSkStract &stract, QWidget *parent, const QString &name,
+                             const QString &type) {
+    TSkListView *list = MakeReadOnlyList(parent, name);
+    ApplySection(stract, list, name, type);
+    ApplySelectColor(stract, list, name);
+    return list;
+}
+
+void MakeProgramObject(TSkStract &stract, QWidget *parent, const QString &name,
+                       const QString &type) {
+    if (type == u"list_view") {
+        MakeSectionList(stract, parent, name, type);
+        return;
+    }
+    QWidget *made = nullptr;
+    if (type == u"tree_view") {
+        made = new TSkTreeEx(parent);
+    } else if (type == u"paint_box") {
+        made = new QLabel(parent);
+    } else {
+        ReportUnknownObject(name);
+        return;
+    }
+    made->setObjectName(name);
+    ApplySection(stract, made, name, type);
 }

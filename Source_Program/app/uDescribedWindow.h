@@ -44,3 +44,14 @@ TSkListView *MakeReadOnlyList(QWidget *parent, const QString &name);
 void ApplySection(TSkStract &stract, QWidget *made, const QString &name, const QString &type);
 // The section's "color_select", when it has one, as the list's selection colour.
 void ApplySelectColor(const TSkStract &stract, TSkListView *list, const QString &name);
+// A read-only list for the section, with its properties, anchors and
+// selection colour.
+TSkListView *MakeSectionList(TSkStract &stract, QWidget *parent, const QString &name,
+                             const QString &type);
+
+// Makes an object of the types the program's windows make themselves
+// ("tree_view", "list_view", "paint_box") as an empty view with the section's
+// keys, so that any description of the program loads without its window:
+// what the developer's preview shows. Any other type is reported by name.
+void MakeProgramObject(TSkStract &stract, QWidget *parent, const QString &name,
+                       const QString &type);

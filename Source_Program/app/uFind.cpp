@@ -74,12 +74,21 @@ void TfrmFind::MakeFindObject(QWidget *parent, const QString &name, const QStrin
         ReportUnknownObject(name);
         return;
     }
-    TSkListView *list = MakeReadOnlyList(parent, name);
+    TSkListView *list = MakeSectionList(*findStruct, parent, name, type);
     list->setAlternatingRowColors(true);
     resultList = list;
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToPart(); });
-    ApplySection(*findStruct, list, name, type);
-    ApplySelectColor(*findStruct, list, name);
+    connect(list, &TSkListView::RowEntered, this, [this] { GoToPart(); });
+}
+
+// Each showing starts in the query box with its text selected, so that
+// typing replaces the last query.
+void TfrmFind::showEvent(QShowEvent *event) {
+    TSkForm::showEvent(event);
+    if (findEdit != nullptr) {
+        findEdit->setFocus();
+        findEdit->selectAll();
+    }
 }
 
 // ---- actions ----
@@ -101,9 +110,12 @@ void TfrmFind::DoFindAction(const RHelpAction &request) {
     }
 }
 
-// A mode that is not a number throws before anything changes.
+// A mode that is not a number throws before anything changes. Run while a
+// search lets events run, it makes that search's rows unwanted: they would
+// land under the new columns, and the search would count as the last one.
 void TfrmFind::SetFind(const QString &mode, const QString &columnsFile, const QString &caption) {
     searchMode = StrToInt(mode);
+    searchOutdated = !searchEnabled;
     if (resultList != nullptr) {
         resultList->LoadList(columnsFile);
         resultList->FitLastColumn();
@@ -152,9 +164,11 @@ void TfrmFind::RunSearch() {
     if (text.isEmpty()) {
         lastText.clear();
         resultList->ClearRows(false);
+        ShowInfo({});
         return;
     }
     findEdit->TypingLocked = true;
+    searchOutdated = false;
     {
         const TUpdateLock lock(resultList);
         resultList->setEnabled(false);
@@ -172,30 +186,42 @@ void TfrmFind::RunSearch() {
     }
     findEdit->TypingLocked = false;
     findEdit->setFocus();
-    lastText = text;
+    if (!searchOutdated) {
+        lastText = text;
+    }
 }
 
 void TfrmFind::SearchByNumber(const QString &text) {
     const RPartSearch found = session.FindByNumber(text, LetEventsRun);
+    if (searchOutdated) {
+        return;
+    }
     if (!found.Available) {
-        return;
-    }
-    if (found.TooMany) {
+        ShowInfo(Constant(QStringLiteral("label_no_search")));
+    } else if (found.TooMany) {
         ShowInfo(FormatCount(Constant(QStringLiteral("label_info")), found.NumberCount));
-        return;
+    } else if (found.ModelNumbers == 0 && found.NumberCount > 0) {
+        ShowInfo(FormatCount(Constant(QStringLiteral("label_other_models")), found.NumberCount));
+    } else {
+        ShowFound(found.Parts);
     }
-    ShowInfo({});
-    AddResultRows(found.Parts);
 }
 
 void TfrmFind::SearchByName(const QString &text) {
     const RPartSearch found = session.FindByName(text, LetEventsRun);
-    if (!found.Available) {
-        ShowInfo(Constant(QStringLiteral("label_no_search")));
+    if (searchOutdated) {
         return;
     }
-    ShowInfo({});
-    AddResultRows(found.Parts);
+    if (!found.Available) {
+        ShowInfo(Constant(QStringLiteral("label_no_search")));
+    } else {
+        ShowFound(found.Parts);
+    }
+}
+
+void TfrmFind::ShowFound(const QList<int32_t> &parts) {
+    ShowInfo(parts.isEmpty() ? Constant(QStringLiteral("label_not_found")) : QString());
+    AddResultRows(parts);
 }
 
 // Rows are added in steps: the window repaints between two steps.
@@ -204,11 +230,15 @@ void TfrmFind::AddResultRows(const QList<int32_t> &parts) {
     for (int32_t part : parts) {
         if (sinceStep++ % kRowsPerStep == 0) {
             LetEventsRun();
+            if (searchOutdated) {
+                return;
+            }
         }
         AddResultRow(part);
     }
 }
 
+// The assembly's name tells apart the rows of a part used in several.
 void TfrmFind::AddResultRow(int32_t part) {
     const std::optional<RPartRow> row = ReadPartRow(part);
     if (!row) {
@@ -216,6 +246,7 @@ void TfrmFind::AddResultRow(int32_t part) {
     }
     QTreeWidgetItem *item = resultList->AddRow(row->Number, QString(), part);
     item->setText(1, row->Name);
+    item->setText(2, ReadAssemblyCaption(TCatalogSession::PartAssembly(part)));
 }
 
 // ---- going to the part ----

@@ -51,15 +51,20 @@ public:
 signals:
     void PartChosen(int32_t part);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void SetFind(const QString &mode, const QString &columnsFile, const QString &caption);
     // The fast-find check box's state, given to the edit box.
     void ReadFastFind();
     void SetFastFind();
     void ShowInfo(const QString &text);
-    // Fill the results list; RunSearch clears it before.
+    // Fill the results list or say why it stays empty; RunSearch clears it
+    // before.
     void SearchByNumber(const QString &text);
     void SearchByName(const QString &text);
+    void ShowFound(const QList<int32_t> &parts);
     void AddResultRows(const QList<int32_t> &parts);
     void AddResultRow(int32_t part);
 
@@ -68,8 +73,9 @@ private:
     QPointer<TSkListView> resultList;
     QPointer<TSkEditBox> findEdit;
     QPointer<TSkLabel> infoLabel;
-    QString lastText;          // lower case text of the last search run
-    bool fastFind = false;     // search at every key, not only on Enter
-    int32_t searchMode = 0;    // 0: by number, 1: by name
-    bool searchEnabled = true; // cleared while a search runs
+    QString lastText;            // lower case text of the last search run
+    bool fastFind = false;       // search at every key, not only on Enter
+    int32_t searchMode = 0;      // 0: by number, 1: by name
+    bool searchEnabled = true;   // cleared while a search runs
+    bool searchOutdated = false; // a "set_find" came while the search ran: its rows are unwanted
 };

@@ -53,12 +53,11 @@ void TfrmHistory::MakeHistoryObject(QWidget *parent, const QString &name, const 
         ReportUnknownObject(name);
         return;
     }
-    TSkListView *list = MakeReadOnlyList(parent, name);
+    TSkListView *list = MakeSectionList(*historyStruct, parent, name, type);
     historyView = list;
     list->LoadList(kColumnsFile);
-    ApplySection(*historyStruct, list, name, type);
-    ApplySelectColor(*historyStruct, list, name);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoHistoryEntry(); });
+    connect(list, &TSkListView::RowEntered, this, [this] { GoHistoryEntry(); });
 }
 
 void TfrmHistory::DoHistoryAction(const RHelpAction &request) {
@@ -87,8 +86,9 @@ void TfrmHistory::FindHistoryText() {
     if (fastFindEdit == nullptr || historyView == nullptr) {
         return;
     }
+    // Only the focus mark moves: the selected row stays the one to go to.
     if (QTreeWidgetItem *row = historyView->FindByCaptionPrefix(fastFindEdit->text(), 0)) {
-        historyView->setCurrentItem(row);
+        historyView->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
         historyView->scrollToItem(row);
     }
 }

@@ -245,6 +245,27 @@ TEST_F(DamagedPartsTest, ListsStayWithinTheRecordsHeld) {
     }
 }
 
+// Lists 2 and 3 hold parts 4 and 5-6; list 1's range is replaced, in some
+// cases overlapping them: the lowest list holding a part answers.
+TEST_F(DamagedPartsTest, APartsListIsTheLowestHoldingThePart) {
+    const struct {
+        catalog::PartsRange range;
+        Ids lists; // of parts 0 to 7
+    } cases[] = {
+        {{0, 3}, {0, 1, 1, 1, 2, 3, 3, 0}},   {{100, 3}, {0, 0, 0, 0, 2, 3, 3, 0}},
+        {{-5, 10}, {0, 1, 1, 1, 1, 1, 3, 0}}, {{4, kHuge}, {0, 0, 0, 0, 2, 1, 1, 0}},
+        {{5, 1}, {0, 0, 0, 0, 2, 3, 1, 0}},   {{2, 2}, {0, 0, 0, 1, 1, 3, 3, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.range.first) + "+" + std::to_string(c.range.count));
+        openParts(c.range);
+        Ids lists;
+        for (int32_t part = 0; part <= 7; part++)
+            lists.push_back(ops->part_list(part));
+        EXPECT_EQ(lists, c.lists);
+    }
+}
+
 TEST_F(DamagedPartsTest, PartsFileShorterThanItsIndex) {
     write(sampleCatalogue());
     std::string parts = catalog::partsBytes({{1, {0, 3}}}, {{1, 2, 3, 4}});

@@ -84,8 +84,12 @@ TEST_F(ModelTest, AssemblyByListTakesTheLowestId) {
     write(cat);
     ASSERT_EQ(ops->model_load(kOtherModel), 1);
     EXPECT_EQ(ops->assembly_by_list(1), 2);
+    EXPECT_EQ(ops->assembly_by_list(2), 1);
     // The root (id 0) is the model itself, never a listed assembly.
     EXPECT_EQ(ops->assembly_by_list(0), 0);
+    // The answers follow the model loaded.
+    ASSERT_EQ(ops->model_load(kModel), 1);
+    EXPECT_EQ(ops->assembly_by_list(1), 10);
 }
 
 TEST_F(ModelTest, PartsLists) {

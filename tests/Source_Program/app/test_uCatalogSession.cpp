@@ -59,6 +59,7 @@ TEST_F(SessionSearch, ByNumberListsNothingAboveThirtyNumbers) {
     }
     const RPartSearch thirty = Session.FindByNumber(QStringLiteral("8"), {});
     EXPECT_FALSE(thirty.TooMany);
+    EXPECT_EQ(thirty.ModelNumbers, TCatalogSession::kMaxNumbers);
     EXPECT_EQ(thirty.Parts.size(), TCatalogSession::kMaxNumbers);
 
     Fake.Lists[3].push_back(Part("Штифт", "899"));

@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,10 @@ int32_t ModelTag(int32_t model) {
 }
 
 // One model of a few assemblies three levels deep. Part numbers:
-// 123, 1234, 12345 (the first twice); 55501, 55502 of this model and 28 more
-// numbers beginning with 555 of another model, one more beginning with 55
-// there; and a last part that belongs to no parts list.
+// 123, 1234, 12345 (the first twice, the second in two assemblies); 55501,
+// 55502 of this model and 28 more numbers beginning with 555 of another
+// model, one more beginning with 55 there; and a last part that belongs to
+// no parts list.
 catalog::Catalogue SearchCatalogue() {
     catalog::Catalogue cat;
     cat.sdata.add(1, Cp1251(QStringLiteral("Модели")));
@@ -77,12 +79,12 @@ catalog::Catalogue SearchCatalogue() {
     const int32_t filter = add(QStringLiteral("Корпус фильтра\t\nпод ФИЛЬТР"), 2);
     const int32_t cap = add(QStringLiteral("Крышка\t"), 2);
     const int32_t loose = add(QStringLiteral("Деталь без узла\t"), 2);
-    // Records: list 1 holds 0-3, list 2 holds 4-5; record 6 is in no list.
-    model.parts = {{bolt, 1, 0, label}, {washer, 3, 0, label}, {filter, 2, 0, label},
-                   {cap, 1, 0, label},  {bolt, 4, 0, label},   {washer, 5, 0, label},
-                   {loose, 6, 0, label}};
+    // Records: list 1 holds 0-3, list 2 holds 4-6; record 7 is in no list.
+    model.parts = {{bolt, 1, 0, label},   {washer, 3, 0, label}, {filter, 2, 0, label},
+                   {cap, 1, 0, label},    {bolt, 4, 0, label},   {washer, 5, 0, label},
+                   {filter, 2, 0, label}, {loose, 6, 0, label}};
     model.partsIndex[1] = {0, 4};
-    model.partsIndex[2] = {4, 2};
+    model.partsIndex[2] = {4, 3};
     model.assemblies.children.push_back(
         {kGroup,
          {group, 0, 0, 0},
@@ -133,9 +135,9 @@ protected:
         }
     }
     void Mode(int mode) {
-        Find().FindStruct()->RunAction(mode == 0
-                                           ? QStringLiteral("set_find*0*data\\find_number.txt*a")
-                                           : QStringLiteral("set_find*1*data\\find_name.txt*b"));
+        Find().FindStruct()->RunAction(
+            mode == 0 ? QStringLiteral("set_find*0*data\\caption_find_number.txt*a")
+                      : QStringLiteral("set_find*1*data\\caption_find_name.txt*b"));
     }
     QStringList Column(int column) const {
         QStringList texts;
@@ -146,6 +148,17 @@ protected:
         return texts;
     }
     QString Info() const { return Window->FindWindow()->InfoLabel()->FullCaption(); }
+    // The window's constant, with the count for its "%d".
+    QString Text(const char *constant, int count = 0) {
+        const QString text = Find().Constant(QString::fromLatin1(constant));
+        EXPECT_FALSE(text.isEmpty()) << constant;
+        return QString(text).replace(QStringLiteral("%d"), QString::number(count));
+    }
+    void FocusRow(int row) {
+        TSkListView *list = Find().ResultList();
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(row), 0, QItemSelectionModel::NoUpdate);
+    }
     void DoubleClickRow(int row) {
         TSkListView *list = Find().ResultList();
         const QRect rect = list->visualItemRect(list->topLevelItem(row));
@@ -165,21 +178,80 @@ TEST_F(SearchWindow, BuildsFromItsDescriptionInNumberMode) {
     EXPECT_EQ(Find().SearchMode(), 0);
     EXPECT_TRUE(Find().FastFind());
     EXPECT_TRUE(Find().FindEdit()->FireEveryKey);
-    EXPECT_EQ(Find().ResultList()->columnCount(), 2);
+    EXPECT_EQ(Find().ResultList()->columnCount(), 3);
     EXPECT_EQ(Find().FindStruct()->GetSpButton(QStringLiteral("but_gde"))->text(),
               QStringLiteral("По номеру детали"));
 }
 
 TEST_F(SearchWindow, NumberSearchListsEachPartOnceInNumberOrder) {
     Type(QStringLiteral("123"));
-    EXPECT_EQ(Column(0), (QStringList{"123", "123", "1234", "12345"}));
-    EXPECT_EQ(Column(1),
-              (QStringList{"Болт крепления", "Крышка", "Корпус фильтра", "Шайба ГАЙКИ"}));
-    Type(QStringLiteral("1234"));
-    EXPECT_EQ(Column(0), (QStringList{"1234", "12345"}));
-    Type(QStringLiteral("9"));
-    EXPECT_TRUE(Column(0).isEmpty());
+    EXPECT_EQ(Column(0), (QStringList{"123", "123", "1234", "1234", "12345"}));
+    EXPECT_EQ(Column(1), (QStringList{"Болт крепления", "Крышка", "Корпус фильтра",
+                                      "Корпус фильтра", "Шайба ГАЙКИ"}));
     EXPECT_TRUE(Info().isEmpty());
+    Type(QStringLiteral("1234"));
+    EXPECT_EQ(Column(0), (QStringList{"1234", "1234", "12345"}));
+}
+
+TEST_F(SearchWindow, EachRowNamesTheAssemblyThatUsesThePart) {
+    EXPECT_EQ(Find().ResultList()->headerItem()->text(2), QStringLiteral("Узел"));
+    Type(QStringLiteral("1234"));
+    EXPECT_EQ(Column(2), (QStringList{"Узел", "Второй узел", "Узел"}));
+    Type(QStringLiteral("777")); // in no parts list
+    EXPECT_EQ(Column(2), (QStringList{""}));
+    Mode(1);
+    Type(QStringLiteral("фильтр"));
+    EXPECT_EQ(Column(2), (QStringList{"Узел", "Второй узел"}));
+}
+
+// An empty list always comes with the reason on the label.
+TEST_F(SearchWindow, TheLabelSaysWhyNothingIsListed) {
+    struct RCase {
+        int mode;
+        const char *text;
+        const char *constant;
+        int count;
+    };
+    const RCase cases[] = {
+        {0, "9", "label_not_found", 0},
+        {0, "5551", "label_other_models", 10}, // 55510 to 55519, all of the other model
+        {0, "55", "label_info", 31},
+        {1, "нет такого", "label_not_found", 0},
+    };
+    for (const RCase &c : cases) {
+        Mode(c.mode);
+        Type(QString::fromUtf8(c.text));
+        EXPECT_TRUE(Column(0).isEmpty()) << c.text;
+        EXPECT_EQ(Info(), Text(c.constant, c.count)) << c.text;
+    }
+    Mode(0);
+    Type(QStringLiteral("123"));
+    EXPECT_TRUE(Info().isEmpty());
+    Type(QStringLiteral("9"));
+    QTest::keyClick(Find().FindEdit(), Qt::Key_Backspace);
+    EXPECT_TRUE(Info().isEmpty()); // nothing searched, nothing to explain
+}
+
+TEST_F(SearchWindow, WithoutACatalogueBothModesSaySo) {
+    CloseBase();
+    for (int mode : {0, 1}) {
+        Mode(mode);
+        Type(QStringLiteral("12"));
+        EXPECT_TRUE(Column(0).isEmpty()) << mode;
+        EXPECT_EQ(Info(), Text("label_no_search")) << mode;
+    }
+}
+
+// The longest text the label shows, at the window's narrowest.
+TEST_F(SearchWindow, TheTooManyTextHasRoomOnItsLabel) {
+    Find().SetFormSize(Find().minimumWidth(), Find().minimumHeight());
+    QCoreApplication::processEvents();
+    Type(QStringLiteral("55"));
+    TSkLabel *label = Find().InfoLabel();
+    ASSERT_FALSE(Info().isEmpty());
+    EXPECT_TRUE(label->wordWrap());
+    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->width();
+    EXPECT_EQ(label->text(), Info());
 }
 
 TEST_F(SearchWindow, ThirtyNumbersOverAllModelsListTheShownModelsThirtyOneDoNot) {
@@ -188,7 +260,7 @@ TEST_F(SearchWindow, ThirtyNumbersOverAllModelsListTheShownModelsThirtyOneDoNot)
     EXPECT_TRUE(Info().isEmpty());
     Type(QStringLiteral("55"));
     EXPECT_TRUE(Column(0).isEmpty());
-    EXPECT_TRUE(Info().contains(QStringLiteral(": 31 "))) << Info().toStdString();
+    EXPECT_EQ(Info(), Text("label_info", 31));
 }
 
 TEST_F(SearchWindow, NameSearchFindsPiecesAnywhereInAnyLetterCase) {
@@ -196,7 +268,7 @@ TEST_F(SearchWindow, NameSearchFindsPiecesAnywhereInAnyLetterCase) {
     Type(QStringLiteral("гайки"));
     EXPECT_EQ(Column(1), (QStringList{"Шайба ГАЙКИ", "Шайба ГАЙКИ"}));
     Type(QStringLiteral("фильтр"));
-    EXPECT_EQ(Column(0), (QStringList{"1234"}));
+    EXPECT_EQ(Column(0), (QStringList{"1234", "1234"}));
     Type(QStringLiteral("М8")); // only at the very end of the text
     EXPECT_EQ(Column(0), (QStringList{"123", "55501"}));
 }
@@ -205,13 +277,13 @@ TEST_F(SearchWindow, TheSameTextDoesNotSearchAgainUntilTheModeIsSet) {
     TfrmFind &find = Find();
     find.FindEdit()->setText(QStringLiteral("123"));
     find.RunSearch();
-    ASSERT_EQ(Column(0).size(), 4);
+    ASSERT_EQ(Column(0).size(), 5);
     find.ResultList()->ClearRows(false);
     find.FindStruct()->RunAction(QStringLiteral("enter_find"));
     EXPECT_TRUE(Column(0).isEmpty()); // unchanged: no search
     Mode(0);
     find.FindStruct()->RunAction(QStringLiteral("enter_find"));
-    EXPECT_EQ(Column(0).size(), 4);
+    EXPECT_EQ(Column(0).size(), 5);
     find.FindEdit()->clear();
     find.RunSearch();
     EXPECT_TRUE(Column(0).isEmpty());
@@ -228,7 +300,28 @@ TEST_F(SearchWindow, WithoutFastFindOnlyEnterSearches) {
     Type(QStringLiteral("123"));
     EXPECT_TRUE(Column(0).isEmpty());
     QTest::keyClick(find.FindEdit(), Qt::Key_Return);
-    EXPECT_EQ(Column(0).size(), 4);
+    EXPECT_EQ(Column(0).size(), 5);
+}
+
+// A mode chosen while a search lets events run: that search's rows would
+// stand under the new columns, and the same text must search again.
+TEST_F(SearchWindow, AModeSetDuringASearchDropsItsRowsAndSearchesAgain) {
+    TfrmFind &find = Find();
+    find.FindEdit()->setText(QStringLiteral("123"));
+    QTimer::singleShot(0, &find, [this] { Mode(1); });
+    find.RunSearch();
+    EXPECT_EQ(find.SearchMode(), 1);
+    EXPECT_TRUE(Column(0).isEmpty());
+    EXPECT_TRUE(find.LastText().isEmpty());
+    find.FindEdit()->setText(QStringLiteral("крыш"));
+    QTimer::singleShot(0, &find, [this] { Mode(0); });
+    find.RunSearch(); // by name, given up for the number mode
+    EXPECT_TRUE(Column(0).isEmpty());
+    QTest::keyClick(find.FindEdit(), Qt::Key_Return);
+    EXPECT_EQ(Info(), Text("label_not_found")); // searched again, by number
+    Mode(1);
+    QTest::keyClick(find.FindEdit(), Qt::Key_Return);
+    EXPECT_EQ(Column(1), (QStringList{"Крышка"}));
 }
 
 TEST_F(SearchWindow, AResultThreeLevelsDownOpensItsPathAndSelectsItsRow) {
@@ -250,6 +343,37 @@ TEST_F(SearchWindow, AResultThreeLevelsDownOpensItsPathAndSelectsItsRow) {
     ASSERT_EQ(Window->PartsList()->topLevelItemCount(), 4);
     EXPECT_EQ(Window->PartsList()->GetSelectedNumber(), part);
     EXPECT_EQ(Window->PartsList()->selectedItems().value(0)->text(1), QStringLiteral("1234"));
+}
+
+// Enter on the row under the focus mark opens it as a double click does.
+TEST_F(SearchWindow, EnterOnAResultOpensItsAssembly) {
+    Type(QStringLiteral("1234"));
+    ASSERT_EQ(Column(2).value(1), QStringLiteral("Второй узел"));
+    const int part = Find().ResultList()->GetRowNumber(1);
+    FocusRow(1);
+    QTest::keyClick(Find().ResultList(), Qt::Key_Return);
+    EXPECT_FALSE(Find().isVisible());
+    EXPECT_EQ(TfrmMain::ItemId(Window->AssemblyTree()->selectedItems().value(0)), kSecond);
+    EXPECT_EQ(Window->PartsList()->GetSelectedNumber(), part);
+}
+
+// F3 opens the window again in its query box, the last query selected, so
+// that typing replaces it.
+TEST_F(SearchWindow, ReopenedTheQueryBoxHasTheFocusAndItsTextSelected) {
+    Type(QStringLiteral("123"));
+    FocusRow(0);
+    Find().close();
+    QWidget *focused = nullptr;
+    QString selected;
+    QTimer::singleShot(0, &Find(), [&] {
+        focused = Find().focusWidget();
+        selected = Find().FindEdit()->selectedText();
+        Find().close();
+    });
+    Window->WorkStruct()->Activate();
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    EXPECT_EQ(focused, Find().FindEdit());
+    EXPECT_EQ(selected, QStringLiteral("123"));
 }
 
 TEST_F(SearchWindow, AResultInNoPartsListDoesNothing) {

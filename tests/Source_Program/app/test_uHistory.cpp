@@ -89,6 +89,29 @@ TEST_F(History, TheWindowFindsByCaptionAndGoesToACollapsedEntry) {
     EXPECT_GT(Window->PartsList()->topLevelItemCount(), 0);
 }
 
+// The fast-find box moves the focus mark only; Enter then opens the row
+// under it, as a double click would.
+TEST_F(History, FastFindMovesTheFocusMarkAndEnterOpensTheRow) {
+    ShowAssembly(kValves);
+    ShowAssembly(kBlock);
+    ShowAssembly(kHead);
+    TfrmHistory &history = *Window->HistoryWindow();
+    history.FillHistory();
+    history.show();
+    TSkListView *view = history.HistoryView();
+    view->setCurrentItem(view->topLevelItem(1));
+    history.FastFindEdit()->setText(QStringLiteral("кла"));
+    QTest::keyClick(history.FastFindEdit(), Qt::Key_End);
+    EXPECT_EQ(view->currentItem(), view->topLevelItem(0));
+    EXPECT_EQ(view->selectedItems(), QList<QTreeWidgetItem *>{view->topLevelItem(1)});
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(history.isVisible());
+    EXPECT_EQ(SelectedId(), kValves);
+    EXPECT_EQ(Window->Session().HistoryCurrent(), 0);
+}
+
 TEST_F(History, AnEmptyHistoryShowsNoWindow) {
     Run(QStringLiteral("show_hitory")); // would block in a modal loop otherwise
     EXPECT_FALSE(Window->HistoryWindow()->isVisible());
