@@ -82,6 +82,9 @@ public:
     // keeps its minimum and maximum size at its size.
     void SetFormSize(int width, int height);
     void SetFormPos(int left, int top);
+    // True once the window was shown or given a place by the program: before
+    // that its place is none the user saw or chose.
+    bool IsPlaced() const { return placed; }
     // Makes the window no larger than its screen's available area and moves
     // it inside; a maximized window stays as it is. Done at every show and
     // again once the window manager has framed the window. False when it
@@ -134,7 +137,7 @@ private:
     void SetClientSize(const QSize &size);
 
     QStackedWidget *pageBook = nullptr;
-    bool placed = false;           // given a place by the program; not centred at show
+    bool placed = false;           // shown, or given a place by the program; not centred at show
     bool restartRequested = false; // StartInstance when destroyed
     bool fixedSize = false;        // minimum = maximum size: the user may not size it
     int fitsWhenFramed = 0;        // fits still allowed once the window manager tells the frame

@@ -599,6 +599,11 @@ QString TSkStract::ReadReg(const QString &name) {
 // (pos(), what SetFormPos sets) and the client size (what SetFormSize sets).
 // A maximized window keeps the place it returns to.
 void TSkStract::SavePos() {
+    // A window never shown in this run (a search window not opened) keeps
+    // the place stored before: its own would move it to the corner next time.
+    if (!window->IsPlaced()) {
+        return;
+    }
     QPoint corner = window->pos();
     QSize size = window->size();
     if (window->isMaximized()) {

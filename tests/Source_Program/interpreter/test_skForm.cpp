@@ -356,6 +356,20 @@ height=200
     EXPECT_EQ(Window->pos(), QPoint(30, 40));
 }
 
+// A window the user never saw in this run keeps the place stored before.
+TEST_F(DescribedForm, WindowNeverShownKeepsTheStoredPlace) {
+    AddMember(QStringLiteral("d.txt"),
+              QStringLiteral("[Main]\ntype=form\nsave_pos=1\nreg_dat=Software\\Orvelo\\Unseen\n"));
+    const QString path = QStringLiteral("Software\\Orvelo\\Unseen");
+    for (const char *stored : {"", "40;30;420;310;0"}) {
+        RegWriteString(path, QStringLiteral("pos_frmFORM"), QLatin1String(stored));
+        Load(QStringLiteral("d.txt"));
+        Stracts.clear(); // would store the place
+        Window.reset();
+        EXPECT_EQ(RegReadString(path, QStringLiteral("pos_frmFORM")), QLatin1String(stored));
+    }
+}
+
 // A damaged stored place is ignored without a message: the window opens
 // centred, where it would without one.
 TEST_F(DescribedForm, DamagedStoredPlaceIsIgnored) {
@@ -400,6 +414,7 @@ TEST_F(DescribedForm, RestartStartsTheNewInstanceAfterSaving) {
 TEST_F(DescribedForm, SavingWithoutRegistryPathIsReported) {
     AddMember(QStringLiteral("d.txt"), QStringLiteral("[Main]\ntype=form\nsave_pos=1\n"));
     Load(QStringLiteral("d.txt"));
+    Window->SetFormPos(10, 20);
     Stracts.clear();
     EXPECT_EQ(Messages,
               QStringList({"d.txt\r\nWriteReg. Укажите путь в реестре (reg_dat для form)",

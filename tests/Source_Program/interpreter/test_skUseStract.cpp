@@ -342,6 +342,7 @@ TEST_F(Loading, WindowDestroyedFirstTakesItsInterpreterAlong) {
     auto window = std::make_unique<TfrmFORM>(nullptr);
     QPointer<TSkStract> stract = new TSkStract(window.get(), QStringLiteral("d.txt"));
     stract->LoadStruct();
+    window->SetFormPos(10, 20);
     window.reset();
     EXPECT_EQ(stract, nullptr);
     EXPECT_FALSE(
