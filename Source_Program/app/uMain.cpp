@@ -304,7 +304,7 @@ void TfrmMain::SelectTopAssembly(const QString &text) {
         ExpandWithDescendants(item);
         assemblyTree->SelectItem(item);
         ShowAssembly();
-        workStruct->Activate();
+        ShowCataloguePage();
     }
 }
 
@@ -755,7 +755,13 @@ void TfrmMain::GoFavorite(const QString &text) {
     }
     assemblyTree->SelectItem(item);
     ShowAssembly();
+    ShowCataloguePage();
+}
+
+// The keyboard goes on in the tree, where the assembly was chosen.
+void TfrmMain::ShowCataloguePage() {
     workStruct->Activate();
+    assemblyTree->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::GoToPart(int32_t part) {
@@ -764,9 +770,8 @@ void TfrmMain::GoToPart(int32_t part) {
     if (item == nullptr) {
         return;
     }
-    assemblyTree->setFocus();
     assemblyTree->SelectItem(item);
-    workStruct->Activate();
+    ShowCataloguePage();
     ShowAssembly();
     SelectPartRows(part);
 }

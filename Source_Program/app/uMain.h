@@ -133,6 +133,8 @@ private:
     void LoadDescription(TSkStract &stract);
     void ShowModelSummary();
     void ShowAddOnButtons();
+    // Shows the catalogue page with the keyboard in the assembly tree.
+    void ShowCataloguePage();
     // Shows the tree's selected assembly unless it is the one shown.
     void ShowMovedAssembly();
     // The captions from the top level down to the item.

@@ -40,6 +40,22 @@
 
 namespace {
 
+// The keyboard focus follows the page shown: a focus left on a control of
+// the page hidden would take every key while nothing on screen shows it.
+void FocusShownPage(QWidget *window, QWidget *page) {
+    const QWidget *focus = window->focusWidget();
+    if (page == nullptr || (focus != nullptr && page->isAncestorOf(focus))) {
+        return;
+    }
+    for (QWidget *next = page->nextInFocusChain(); next != page; next = next->nextInFocusChain()) {
+        if (page->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) != 0 &&
+            next->isEnabled() && next->isVisibleTo(page)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 const QString kStar = QStringLiteral("*");
 
 // The program's own cursors and the numbers descriptions know them by.
@@ -278,6 +294,7 @@ void TSkStract::FinishLoading() {
 void TSkStract::Activate() {
     if (window->PageBook() != nullptr) {
         window->PageBook()->setCurrentIndex(PageIndex);
+        FocusShownPage(window, window->PageBook()->currentWidget());
     }
     InstallHooks();
     InstallSizeHooks();

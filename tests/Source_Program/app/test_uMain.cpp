@@ -420,7 +420,8 @@ TEST_F(MainWindow, OrveloOpensTheGroupWithAllItsLevelsOnTheCataloguePage) {
     EXPECT_TRUE(group->isExpanded());
     EXPECT_EQ(group->childCount(), 5);
     EXPECT_FALSE(Window->AssemblyTree()->topLevelItem(0)->isExpanded());
-    EXPECT_TRUE(RowCaptions().isEmpty()); // selected, not shown
+    EXPECT_TRUE(RowCaptions().isEmpty());                     // a group without picture or parts
+    EXPECT_EQ(Window->focusWidget(), Window->AssemblyTree()); // the keyboard goes on there
 
     Window->DoMainAction({QStringLiteral("go_main")});
     EXPECT_FALSE(OnWorkPage());

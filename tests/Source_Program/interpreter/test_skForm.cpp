@@ -130,6 +130,28 @@ action=tile
     EXPECT_EQ(log.actions, QStringList({"open", "open", "open", "tile", "tile", "tile"}));
 }
 
+// The keyboard focus goes with the page shown: keys never go on to a control
+// of a hidden page.
+TEST_F(DescribedForm, TheFocusFollowsThePageShown) {
+    AddMember(QStringLiteral("one.txt"),
+              QStringLiteral("[Main]\ntype=form\n[First]\ntype=button\nwidth=80\n"));
+    AddMember(QStringLiteral("two.txt"),
+              QStringLiteral("[Main]\ntype=form\n[Second]\ntype=button\nwidth=80\n"));
+    TSkStract &one = Load(QStringLiteral("one.txt"));
+    TSkStract &two = LoadMore(QStringLiteral("two.txt"));
+    Window->show();
+    QApplication::setActiveWindow(Window.get());
+    QWidget *first = one.GetButton(QStringLiteral("First"));
+    QWidget *second = two.GetButton(QStringLiteral("Second"));
+    one.Activate();
+    first->setFocus();
+    two.Activate();
+    EXPECT_EQ(Window->focusWidget(), second);
+    second->clearFocus(); // no control has the focus, as after a modal window
+    one.Activate();
+    EXPECT_EQ(Window->focusWidget(), first);
+}
+
 TEST_F(DescribedForm, KeyPressedInAControlIsSeenOnce) {
     AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
 type=form
