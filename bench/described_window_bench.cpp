@@ -1,7 +1,8 @@
 // Loading a described window of 500 objects: 50 panels (some docked, some
 // sized in percent), each holding buttons, speed buttons, labels, edit
 // boxes, check boxes and spin edits with captions, hints, fonts and anchors;
-// and descriptions of 10,000 objects, nested and flat, against their goal.
+// and descriptions of 10,000 objects, nested and flat, against their goal,
+// with what Qt alone takes to nest as many plain widgets.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "cp1251codec.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
 
@@ -155,10 +157,33 @@ void LoadFlatObjects(benchmark::State &state) {
     LoadLarge(state, FlatDescription());
 }
 
+// What Qt alone takes to make the nesting of LoadNestedPanels from plain
+// widgets: a widget made under a parent walks all its parents several times
+// (its window, its screen, its opaque region), so nesting costs the square of
+// its depth whoever builds it, and loading cannot go below this figure.
+void BuildNestedWidgets(benchmark::State &state) {
+    for (auto _ : state) {
+        auto top = std::make_unique<QWidget>();
+        top->resize(1000, 700);
+        QWidget *parent = top.get();
+        for (int i = 0; i < kLargeObjects; ++i) {
+            auto *widget = new QWidget(parent); // owned by its parent
+            widget->setGeometry(1, 1, 500, 300);
+            widget->show();
+            parent = widget;
+        }
+        state.PauseTiming();
+        top.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = kLargeObjects;
+}
+
 BENCHMARK(LoadDescribedWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadDockedDescription)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadNestedPanels)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(LoadFlatObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BuildNestedWidgets)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
