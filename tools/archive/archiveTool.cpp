@@ -106,7 +106,9 @@ bool MatchesPattern(const QString &name, const QString &pattern) {
 
 int PackFolder(const QString &folder, const QString &archive, const QStringList &scramble,
                QTextStream &out, QTextStream &err) {
-    const QDir root(folder);
+    // Absolute, so that the member names come out the same however the
+    // folder was given ("src", "./src", a full path).
+    const QDir root(QFileInfo(folder).absoluteFilePath());
     if (!root.exists()) {
         err << folder << ": no such folder\n";
         return 1;
@@ -114,7 +116,7 @@ int PackFolder(const QString &folder, const QString &archive, const QStringList 
     // The archive itself is left out when it is written into the folder.
     const QString self = QFileInfo(archive).absoluteFilePath();
     QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();

@@ -64,6 +64,20 @@ TEST_F(ArchiveToolTest, PackExtractRoundTrip) {
     EXPECT_EQ(DatPack().Members->at(FindMember(QStringLiteral("html\\страница.htm"))).Scrambled, 0);
 }
 
+// A folder given relative to the working folder packs the same members.
+TEST_F(ArchiveToolTest, PackTakesAFolderRelativeToTheWorkingFolder) {
+    WriteFile(QStringLiteral("src/data/const.txt"), "x=1\r\n");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    for (const QString &folder : {QStringLiteral("src"), QStringLiteral("./src")}) {
+        EXPECT_EQ(PackFolder(folder, QStringLiteral("a.dat"), {}, Out, Err), 0)
+            << folder.toStdString() << ": " << Errors.toStdString();
+        ASSERT_TRUE(OpenArchive(Native(QStringLiteral("a.dat"))));
+        EXPECT_GE(FindMember(QStringLiteral("data\\const.txt")), 0) << folder.toStdString();
+    }
+    QDir::setCurrent(previous);
+}
+
 TEST_F(ArchiveToolTest, PrintUsesTheProgramLookup) {
     WriteFile(QStringLiteral("src/a.txt"), "member");
     WriteFile(QStringLiteral("Loose/B.txt"), "disk");
