@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth imagemagick xdotool poppler-utils
     openbox x11-xkb-utils x11-utils libx11-dev
+    xdg-utils
 )
 
 missing=()
