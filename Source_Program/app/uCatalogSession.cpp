@@ -46,9 +46,10 @@ bool TCatalogSession::AddFavorite(const QList<int32_t> &pathUp, const QString &c
     return true;
 }
 
-void TCatalogSession::DeleteFavorite(const QString &entry) {
-    favorites.removeOne(entry);
+bool TCatalogSession::DeleteFavorite(const QString &entry) {
+    const bool held = favorites.removeOne(entry);
     StoreFavorites();
+    return held;
 }
 
 void TCatalogSession::StoreFavorites() const {

@@ -72,7 +72,8 @@ public:
     // change) when the list holds it already.
     bool AddFavorite(const QList<int32_t> &pathUp, const QString &caption);
     // Removes the entry when the list holds it; the file is written anyway.
-    void DeleteFavorite(const QString &entry);
+    // False when the list did not hold it.
+    bool DeleteFavorite(const QString &entry);
 
     // ---- finding parts ----
 

@@ -12,6 +12,31 @@
 
 #include <utility>
 
+namespace {
+
+// A list of rows the user cannot edit, named after its section.
+TSkListView *MakeReadOnlyList(QWidget *parent, const QString &name) {
+    auto *list = new TSkListView(parent);
+    list->setObjectName(name);
+    return list;
+}
+
+// Gives an object the section's properties and anchors.
+void ApplySection(TSkStract &stract, QWidget *made, const QString &name, const QString &type) {
+    stract.SetProperty(made, name, true, type);
+    ApplyAnchorText(made, stract.Description().ReadString(name, QStringLiteral("anchor"), {}));
+}
+
+// The section's "color_select", when it has one, as the list's selection colour.
+void ApplySelectColor(const TSkStract &stract, TSkListView *list, const QString &name) {
+    const QString color = stract.Description().ReadString(name, QStringLiteral("color_select"), {});
+    if (!color.isEmpty()) {
+        list->SetSelectColor(ParseColor(color));
+    }
+}
+
+} // namespace
+
 void LoadWindowStruct(TSkStract &stract, const TErrorSink &onError, const QObject *sender,
                       TSkStract::TOnAction onAction, const TMakeObject &onMakeObject) {
     stract.OnAction = std::move(onAction);
@@ -36,24 +61,6 @@ void ReportUnknownObject(const QString &name) {
     ShowMessage(QStringLiteral("Неизвестный контрол:") + name);
 }
 
-TSkListView *MakeReadOnlyList(QWidget *parent, const QString &name) {
-    auto *list = new TSkListView(parent);
-    list->setObjectName(name);
-    return list;
-}
-
-void ApplySection(TSkStract &stract, QWidget *made, const QString &name, const QString &type) {
-    stract.SetProperty(made, name, true, type);
-    ApplyAnchorText(made, stract.Description().ReadString(name, QStringLiteral("anchor"), {}));
-}
-
-void ApplySelectColor(const TSkStract &stract, TSkListView *list, const QString &name) {
-    const QString color = stract.Description().ReadString(name, QStringLiteral("color_select"), {});
-    if (!color.isEmpty()) {
-        list->SetSelectColor(ParseColor(color));
-    }
-}
-
 TSkListView *MakeSectionList(TSkStract &stract, QWidget *parent, const QString &name,
                              const QString &type) {
     TSkListView *list = MakeReadOnlyList(parent, name);
@@ -62,21 +69,24 @@ TSkListView *MakeSectionList(TSkStract &stract, QWidget *parent, const QString &
     return list;
 }
 
-void MakeProgramObject(TSkStract &stract, QWidget *parent, const QString &name,
-                       const QString &type) {
+QWidget *MakeProgramObject(TSkStract &stract, QWidget *parent, const QString &name,
+                           const QString &type) {
     if (type == u"list_view") {
-        MakeSectionList(stract, parent, name, type);
-        return;
+        return MakeSectionList(stract, parent, name, type);
     }
     QWidget *made = nullptr;
     if (type == u"tree_view") {
         made = new TSkTreeEx(parent);
     } else if (type == u"paint_box") {
+        // Hidden until it has a picture to show.
         made = new QLabel(parent);
+        made->setGeometry(0, 0, 800, 300);
+        made->hide();
     } else {
         ReportUnknownObject(name);
-        return;
+        return nullptr;
     }
     made->setObjectName(name);
     ApplySection(stract, made, name, type);
+    return made;
 }

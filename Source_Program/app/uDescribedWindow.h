@@ -37,13 +37,6 @@ std::optional<RCommand> FirstCommand(const QString &action);
 // Tells the user that the window makes no object of the section's type.
 void ReportUnknownObject(const QString &name);
 
-// A list of rows the user cannot edit, named after its section.
-TSkListView *MakeReadOnlyList(QWidget *parent, const QString &name);
-
-// Gives an object the window made the section's properties and anchors.
-void ApplySection(TSkStract &stract, QWidget *made, const QString &name, const QString &type);
-// The section's "color_select", when it has one, as the list's selection colour.
-void ApplySelectColor(const TSkStract &stract, TSkListView *list, const QString &name);
 // A read-only list for the section, with its properties, anchors and
 // selection colour.
 TSkListView *MakeSectionList(TSkStract &stract, QWidget *parent, const QString &name,
@@ -51,7 +44,8 @@ TSkListView *MakeSectionList(TSkStract &stract, QWidget *parent, const QString &
 
 // Makes an object of the types the program's windows make themselves
 // ("tree_view", "list_view", "paint_box") as an empty view with the section's
-// keys, so that any description of the program loads without its window:
-// what the developer's preview shows. Any other type is reported by name.
-void MakeProgramObject(TSkStract &stract, QWidget *parent, const QString &name,
-                       const QString &type);
+// keys: what the windows build on, and what the developer's preview shows, so
+// that any description of the program loads without its window. Any other
+// type is reported by name, and none is made.
+QWidget *MakeProgramObject(TSkStract &stract, QWidget *parent, const QString &name,
+                           const QString &type);

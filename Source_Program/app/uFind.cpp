@@ -192,7 +192,16 @@ void TfrmFind::RunSearch() {
 }
 
 void TfrmFind::SearchByNumber(const QString &text) {
-    const RPartSearch found = session.FindByNumber(text, LetEventsRun);
+    ShowFound(session.FindByNumber(text, LetEventsRun));
+}
+
+void TfrmFind::SearchByName(const QString &text) {
+    ShowFound(session.FindByName(text, LetEventsRun));
+}
+
+// A name search finds no numbers: only the first and the last case apply
+// to it.
+void TfrmFind::ShowFound(const RPartSearch &found) {
     if (searchOutdated) {
         return;
     }
@@ -203,25 +212,9 @@ void TfrmFind::SearchByNumber(const QString &text) {
     } else if (found.ModelNumbers == 0 && found.NumberCount > 0) {
         ShowInfo(FormatCount(Constant(QStringLiteral("label_other_models")), found.NumberCount));
     } else {
-        ShowFound(found.Parts);
+        ShowInfo(found.Parts.isEmpty() ? Constant(QStringLiteral("label_not_found")) : QString());
+        AddResultRows(found.Parts);
     }
-}
-
-void TfrmFind::SearchByName(const QString &text) {
-    const RPartSearch found = session.FindByName(text, LetEventsRun);
-    if (searchOutdated) {
-        return;
-    }
-    if (!found.Available) {
-        ShowInfo(Constant(QStringLiteral("label_no_search")));
-    } else {
-        ShowFound(found.Parts);
-    }
-}
-
-void TfrmFind::ShowFound(const QList<int32_t> &parts) {
-    ShowInfo(parts.isEmpty() ? Constant(QStringLiteral("label_not_found")) : QString());
-    AddResultRows(parts);
 }
 
 // Rows are added in steps: the window repaints between two steps.

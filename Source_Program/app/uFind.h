@@ -5,6 +5,7 @@
 // session, and reports the part chosen from the results.
 
 #include "skForm.h"
+#include "uCatalogSession.h"
 #include "uDescribedWindow.h"
 
 #include <QPointer>
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 
-class TCatalogSession;
 class TSkEditBox;
 class TSkLabel;
 class TSkListView;
@@ -64,7 +64,8 @@ private:
     // before.
     void SearchByNumber(const QString &text);
     void SearchByName(const QString &text);
-    void ShowFound(const QList<int32_t> &parts);
+    // The parts found as rows, or the label's word on why there are none.
+    void ShowFound(const RPartSearch &found);
     void AddResultRows(const QList<int32_t> &parts);
     void AddResultRow(int32_t part);
 

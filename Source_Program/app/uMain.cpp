@@ -195,45 +195,27 @@ void TfrmMain::ShowAddOnButtons() {
 // objects can live on either page.
 void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &name,
                              const QString &type) {
-    QWidget *made = nullptr;
-    if (type == u"tree_view") {
-        auto *tree = new TSkTreeEx(parent);
-        tree->setObjectName(name);
+    QWidget *made = MakeProgramObject(stract, parent, name, type);
+    if (auto *tree = qobject_cast<TSkTreeEx *>(made)) {
         assemblyTree = tree;
-        made = tree;
-    } else if (type == u"list_view") {
-        TSkListView *list = MakeReadOnlyList(parent, name);
-        list->CheckBoxes = true;
-        list->setAlternatingRowColors(true);
-        partsList = list;
-        made = list;
-    } else if (type == u"paint_box") {
-        auto *label = new QLabel(parent);
-        label->setObjectName(name);
-        label->setGeometry(0, 0, 800, 300);
-        label->hide();
-        picture = label;
-        made = label;
-    } else {
-        ReportUnknownObject(name);
-        return;
-    }
-    ApplySection(stract, made, name, type);
-    if (made == assemblyTree) {
-        assemblyTree->SetExpandingHandler([this](QTreeWidgetItem *item) { TreeExpanding(item); });
-        connect(assemblyTree, &TSkTreeEx::Clicked, this, [this] { ShowAssembly(); });
-        connect(assemblyTree, &TSkTreeEx::ItemSelected, treeMoveTimer, qOverload<>(&QTimer::start));
-        connect(assemblyTree, &TSkTreeEx::KeyDown, this, [this](TSkTreeEx *, int key) {
+        tree->SetExpandingHandler([this](QTreeWidgetItem *item) { TreeExpanding(item); });
+        connect(tree, &TSkTreeEx::Clicked, this, [this] { ShowAssembly(); });
+        connect(tree, &TSkTreeEx::ItemSelected, treeMoveTimer, qOverload<>(&QTimer::start));
+        connect(tree, &TSkTreeEx::KeyDown, this, [this](TSkTreeEx *, int key) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 ShowAssembly();
             }
         });
-        assemblyTree->SetShowButtons(true);
+        tree->SetShowButtons(true);
         FillTree();
-    } else if (made == partsList) {
-        ApplySelectColor(stract, partsList, name);
-        connect(partsList, &TSkListView::RowSelectionChanged, this,
+    } else if (auto *list = qobject_cast<TSkListView *>(made)) {
+        partsList = list;
+        list->CheckBoxes = true;
+        list->setAlternatingRowColors(true);
+        connect(list, &TSkListView::RowSelectionChanged, this,
                 [this](QTreeWidgetItem *row, bool selected) { ListSelect(row, selected); });
+    } else if (auto *label = qobject_cast<QLabel *>(made)) {
+        picture = label;
     }
 }
 
@@ -382,11 +364,11 @@ void TfrmMain::ShowAssembly() {
     calloutPanel->hide();
     partsList->ClearRows(false);
     QTreeWidgetItem *item = assemblyTree->selectedItems().value(0);
-    shownAssembly = item != nullptr ? ItemId(item) : 0;
+    const int32_t id = item != nullptr ? ItemId(item) : 0;
+    shownAssembly = id;
     if (item == nullptr) {
         return;
     }
-    const int32_t id = ItemId(item);
     if (infoSwitch) {
         ShowMessage(QString::number(id));
     }
@@ -711,9 +693,7 @@ void TfrmMain::AddToFavorites() {
 }
 
 void TfrmMain::DeleteFavorite(const QString &text) {
-    const bool held = session.Favorites().contains(text);
-    session.DeleteFavorite(text);
-    if (held) {
+    if (session.DeleteFavorite(text)) {
         ShowStatus(kFavoriteRemoved.arg(FavoriteCaption(text)));
     }
 }
