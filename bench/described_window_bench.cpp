@@ -30,6 +30,11 @@ QString Section(const QString &name, const QString &keys) {
     return QStringLiteral("[%1]\n%2\n").arg(name, keys);
 }
 
+// The plain page that the descriptions below start with.
+QString PageSection() {
+    return Section(QStringLiteral("Main"), QStringLiteral("type=form\nwidth=1000\nheight=700"));
+}
+
 QString ChildKeys(int panel, int child) {
     static const char *const kTypes[] = {"button",    "sp_button", "label", "edit_box", "check_box",
                                          "spin_edit", "button",    "label", "r_button"};
@@ -71,8 +76,7 @@ QString Description() {
 // The worst case for the layout: 500 siblings docked to the top of one page,
 // each docking moving all the others.
 QString DockedDescription() {
-    QString text =
-        Section(QStringLiteral("Main"), QStringLiteral("type=form\nwidth=1000\nheight=700"));
+    QString text = PageSection();
     for (int i = 0; i < kPanels * (kPerPanel + 1); ++i) {
         text +=
             Section(QStringLiteral("L%1").arg(i),
@@ -86,8 +90,7 @@ constexpr double kLargeGoalMs = 500; // a description of this size loads within 
 
 // Panels each inside the one before: the deepest nesting a description has.
 QString NestedDescription() {
-    QString text =
-        Section(QStringLiteral("Main"), QStringLiteral("type=form\nwidth=1000\nheight=700"));
+    QString text = PageSection();
     for (int i = 0; i < kLargeObjects; ++i) {
         const QString master = i == 0 ? QString() : QStringLiteral("master=N%1\n").arg(i - 1);
         text += Section(QStringLiteral("N%1").arg(i),
@@ -99,8 +102,7 @@ QString NestedDescription() {
 
 // Objects side by side on the page, every one naming the page as master.
 QString FlatDescription() {
-    QString text =
-        Section(QStringLiteral("Main"), QStringLiteral("type=form\nwidth=1000\nheight=700"));
+    QString text = PageSection();
     for (int i = 0; i < kLargeObjects; ++i) {
         text += Section(QStringLiteral("F%1").arg(i),
                         QStringLiteral("type=%1\nmaster=Main\nleft=%2\ntop=%3\nwidth=20\nheight=20")

@@ -107,6 +107,12 @@ static const parts_range *list_of(const parts_file *pf, int32_t list) {
     return list >= 1 && list <= PARTS_LIST_MAX ? &pf->index[list] : NULL;
 }
 
+/* Whether the list's range holds part number `part` (its parts are first + 1
+   to first + count). */
+static int holds(const parts_range *e, int64_t part) {
+    return e->first < part && part <= (int64_t)e->first + e->count;
+}
+
 int32_t parts_first(const parts_file *pf, int32_t list) {
     const parts_range *e = list_of(pf, list);
     return e && e->count > 0 ? e->first + 1 : 0;
@@ -115,7 +121,7 @@ int32_t parts_first(const parts_file *pf, int32_t list) {
 int32_t parts_next(const parts_file *pf, int32_t list, int32_t part) {
     const parts_range *e = list_of(pf, list);
     int64_t next = (int64_t)part + 1;
-    if (!e || next <= e->first || next > (int64_t)e->first + e->count)
+    if (!e || !holds(e, next))
         return 0;
     return (int32_t)next;
 }
@@ -146,8 +152,7 @@ static int32_t disjoint_part_list(const parts_file *pf, int32_t part) {
         pf->by_first, end, part, [index](int32_t p, int32_t k) { return p <= index[k].first; });
     if (after == pf->by_first)
         return 0;
-    const parts_range *e = &index[after[-1]];
-    return part <= (int64_t)e->first + e->count ? after[-1] : 0;
+    return holds(&index[after[-1]], part) ? after[-1] : 0;
 }
 
 /* Searching the sorted lists costs a few steps instead of a pass over the
@@ -155,11 +160,9 @@ static int32_t disjoint_part_list(const parts_file *pf, int32_t part) {
 int32_t part_list(const parts_file *pf, int32_t part) {
     if (pf->disjoint)
         return disjoint_part_list(pf, part);
-    for (int32_t k = 1; k <= PARTS_LIST_MAX; k++) {
-        const parts_range *e = &pf->index[k];
-        if (e->first < part && part <= (int64_t)e->first + e->count)
+    for (int32_t k = 1; k <= PARTS_LIST_MAX; k++)
+        if (holds(&pf->index[k], part))
             return k;
-    }
     return 0;
 }
 

@@ -18,12 +18,17 @@ void unitbase_init(unit_base *ub) {
     ub->by_list_count = 0;
 }
 
-/* Sorts the assemblies by parts list for unitbase_assembly_by_list; the
-   stable sort keeps the index's ascending ids within one list. */
-static void index_lists(unit_base *ub) {
+/* Frees the list index; none is held after. */
+static void drop_lists(unit_base *ub) {
     free(ub->by_list);
     ub->by_list = NULL;
     ub->by_list_count = 0;
+}
+
+/* Sorts the assemblies by parts list for unitbase_assembly_by_list; the
+   stable sort keeps the index's ascending ids within one list. */
+static void index_lists(unit_base *ub) {
+    drop_lists(ub);
     const node_tree *tree = &ub->units;
     if (tree->index_count == 0)
         return;
@@ -40,9 +45,7 @@ static void index_lists(unit_base *ub) {
 }
 
 void unitbase_free(unit_base *ub) {
-    free(ub->by_list);
-    ub->by_list = NULL;
-    ub->by_list_count = 0;
+    drop_lists(ub);
     tree_empty(&ub->units);
     pool_free(ub->pool);
     ub->pool = NULL;
