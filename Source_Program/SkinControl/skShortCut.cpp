@@ -18,11 +18,11 @@ QString QtKeyName(const QString &name) {
     return name;
 }
 
+} // namespace
+
 bool IsLatinLetterOrDigit(int key) {
     return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
 }
-
-} // namespace
 
 int TextToShortCut(const QString &text) {
     QString trimmed = text.trimmed();

@@ -344,7 +344,10 @@ bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
         previewedAt = widget;
         if (!travelling) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            FormKeyDown(key->key(), key->modifiers(), LatinKeyOfPress(*key));
+            // Asking the window system for the Latin key costs a round trip:
+            // only for a press that may need it.
+            const int latinKey = IsLatinLetterOrDigit(key->key()) ? 0 : LatinKeyOfPress(*key);
+            FormKeyDown(key->key(), key->modifiers(), latinKey);
         }
     } else if (event->type() == QEvent::KeyRelease) {
         previewedKey = nullptr;
