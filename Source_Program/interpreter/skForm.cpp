@@ -332,8 +332,9 @@ bool TSkForm::event(QEvent *event) {
 bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
     // Every event of the application passes here: the type is asked first,
     // since finding a widget's window walks all its parents.
-    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (!key || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != this) {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!keyEvent || !watched->isWidgetType() ||
+        static_cast<QWidget *>(watched)->window() != this) {
         return QDialog::eventFilter(watched, event);
     }
     auto *widget = static_cast<QWidget *>(watched);
@@ -349,8 +350,8 @@ bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
             const int latinKey = IsLatinLetterOrDigit(key->key()) ? 0 : LatinKeyOfPress(*key);
             FormKeyDown(key->key(), key->modifiers(), latinKey);
         }
-    } else if (event->type() == QEvent::KeyRelease) {
-        previewedKey = nullptr;
+    } else {
+        previewedKey = nullptr; // released
     }
     return QDialog::eventFilter(watched, event);
 }
