@@ -185,8 +185,12 @@ void TSkForm::LayoutPages() {
     }
 }
 
+const QScreen *TSkForm::OwnScreen() const {
+    return screen() != nullptr ? screen() : qApp->primaryScreen();
+}
+
 void TSkForm::CentreOnScreen() {
-    const QScreen *screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
+    const QScreen *screen = OwnScreen();
     if (screen == nullptr) {
         return;
     }
@@ -205,7 +209,7 @@ bool TSkForm::FitOnScreen() {
     const QRect frame = geometry().marginsAdded(margins);
     const QScreen *screen = QGuiApplication::screenAt(frame.center());
     if (screen == nullptr) {
-        screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
+        screen = OwnScreen();
     }
     if (screen == nullptr) {
         return false;
