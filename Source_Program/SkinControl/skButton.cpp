@@ -22,14 +22,14 @@ void TSkButton::ToggleVisible() {
     ToggleVisiblePlain(this);
 }
 
-// The style draws a centred single line; any other caption is drawn here on
-// the style's bevel.
 void TSkButton::keyPressEvent(QKeyEvent *event) {
     if (!ClickOnEnter(this, event)) {
         QPushButton::keyPressEvent(event);
     }
 }
 
+// The style draws a centred single line; any other caption is drawn here on
+// the style's bevel.
 void TSkButton::paintEvent(QPaintEvent *event) {
     if (textAlign == Qt::AlignHCenter && !wordWrap) {
         QPushButton::paintEvent(event);

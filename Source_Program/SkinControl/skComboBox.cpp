@@ -1,6 +1,7 @@
 #include "skComboBox.h"
 
 #include "gPack.h"
+#include "skShortCut.h"
 #include "uUtils.h"
 
 #include <QKeyEvent>
@@ -63,7 +64,7 @@ bool TSkComboBox::ComboKeyPress(QChar ch) const {
 }
 
 void TSkComboBox::ComboKeyUp(int key) {
-    if (!readOnlyMode && key != Qt::Key_Return && key != Qt::Key_Enter) {
+    if (!readOnlyMode && !IsEnterKey(key)) {
         changeAttached = false;
     }
 }

@@ -1,6 +1,7 @@
 #include "skControl.h"
 
 #include "skAlign.h"
+#include "skShortCut.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -50,7 +51,7 @@ void ToggleVisiblePlain(QWidget *control) {
 }
 
 bool ClickOnEnter(QAbstractButton *button, const QKeyEvent *event) {
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    if (!IsEnterKey(event->key())) {
         return false;
     }
     button->click();

@@ -2,6 +2,7 @@
 
 #include "gPack.h"
 #include "skItemView.h"
+#include "skShortCut.h"
 #include "uUtils.h"
 
 #include <QEvent>
@@ -205,8 +206,7 @@ bool TSkListView::eventFilter(QObject *watched, QEvent *event) {
 // selects the row first; the focus mark may have moved without selecting.
 void TSkListView::keyPressEvent(QKeyEvent *event) {
     QTreeWidgetItem *row = currentItem();
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter || row == nullptr) {
+    if (!IsEnterKey(event->key()) || row == nullptr) {
         QTreeWidget::keyPressEvent(event);
         return;
     }

@@ -18,11 +18,15 @@ QString QtKeyName(const QString &name) {
     return name;
 }
 
+} // namespace
+
+bool IsEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
 bool IsLatinLetterOrDigit(int key) {
     return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
 }
-
-} // namespace
 
 int TextToShortCut(const QString &text) {
     QString trimmed = text.trimmed();

@@ -23,3 +23,10 @@ int KeyToShortCut(int key, Qt::KeyboardModifiers modifiers);
 // modifiers (Alt+F under a Cyrillic layout, Shift+1 reported as "!"), when the
 // reported key is no Latin letter or digit. latinKey 0: not known.
 QList<int> KeyPressShortCuts(int key, Qt::KeyboardModifiers modifiers, int latinKey);
+
+// Return or the keypad's Enter: the keys that confirm.
+bool IsEnterKey(int key);
+
+// Qt::Key_A..Qt::Key_Z or Qt::Key_0..Qt::Key_9: a key whose press
+// KeyPressShortCuts matches without its Latin key.
+bool IsLatinLetterOrDigit(int key);

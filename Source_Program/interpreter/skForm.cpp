@@ -185,8 +185,12 @@ void TSkForm::LayoutPages() {
     }
 }
 
+const QScreen *TSkForm::OwnScreen() const {
+    return screen() != nullptr ? screen() : qApp->primaryScreen();
+}
+
 void TSkForm::CentreOnScreen() {
-    const QScreen *screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
+    const QScreen *screen = OwnScreen();
     if (screen == nullptr) {
         return;
     }
@@ -205,7 +209,7 @@ bool TSkForm::FitOnScreen() {
     const QRect frame = geometry().marginsAdded(margins);
     const QScreen *screen = QGuiApplication::screenAt(frame.center());
     if (screen == nullptr) {
-        screen = this->screen() != nullptr ? this->screen() : qApp->primaryScreen();
+        screen = OwnScreen();
     }
     if (screen == nullptr) {
         return false;
@@ -332,8 +336,9 @@ bool TSkForm::event(QEvent *event) {
 bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
     // Every event of the application passes here: the type is asked first,
     // since finding a widget's window walks all its parents.
-    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (!key || !watched->isWidgetType() || static_cast<QWidget *>(watched)->window() != this) {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!keyEvent || !watched->isWidgetType() ||
+        static_cast<QWidget *>(watched)->window() != this) {
         return QDialog::eventFilter(watched, event);
     }
     auto *widget = static_cast<QWidget *>(watched);
@@ -344,10 +349,13 @@ bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
         previewedAt = widget;
         if (!travelling) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            FormKeyDown(key->key(), key->modifiers(), LatinKeyOfPress(*key));
+            // Asking the window system for the Latin key costs a round trip:
+            // only for a press that may need it.
+            const int latinKey = IsLatinLetterOrDigit(key->key()) ? 0 : LatinKeyOfPress(*key);
+            FormKeyDown(key->key(), key->modifiers(), latinKey);
         }
-    } else if (event->type() == QEvent::KeyRelease) {
-        previewedKey = nullptr;
+    } else {
+        previewedKey = nullptr; // released
     }
     return QDialog::eventFilter(watched, event);
 }

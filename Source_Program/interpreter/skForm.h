@@ -18,6 +18,7 @@
 #include <functional>
 
 class QMenu;
+class QScreen;
 class QStackedWidget;
 class TSkSkinFrame;
 
@@ -128,6 +129,7 @@ protected:
 private:
     static void StartProgramAgain();
     void LayoutPages();
+    const QScreen *OwnScreen() const; // the window's screen, else the primary one; may be none
     void CentreOnScreen();
     bool DragsWindow(const QWidget *pressed) const;
     void ApplySizeLimits();

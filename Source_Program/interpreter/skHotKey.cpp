@@ -21,10 +21,6 @@ QString TSkHotKey::GetAction(int index) const {
     return index >= 0 && index < Count() ? entries[index].KeyAction : QString();
 }
 
-const TSkHotKey::TData *TSkHotKey::Match(int shortCut, int page) const {
-    return Match(QList<int>{shortCut}, page);
-}
-
 const TSkHotKey::TData *TSkHotKey::Match(const QList<int> &shortCuts, int page) const {
     for (const TData &entry : entries) {
         if (entry.ShortCutCode != 0 && shortCuts.contains(entry.ShortCutCode) &&

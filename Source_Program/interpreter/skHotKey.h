@@ -22,11 +22,8 @@ public:
     int GetPage(int index) const;
     int GetShortCut(int index) const;
     QString GetAction(int index) const;
-    // The first entry for the key on the page, in the order added; none when no
-    // entry matches.
-    const TData *Match(int shortCut, int page) const;
-    // The first entry, in the order added, for any of the codes of one key
-    // press (KeyPressShortCuts).
+    // The first entry on the page, in the order added, for any of the codes of
+    // one key press (KeyPressShortCuts); none when no entry matches.
     const TData *Match(const QList<int> &shortCuts, int page) const;
 
 private:

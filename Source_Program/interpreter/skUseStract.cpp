@@ -21,6 +21,7 @@
 #include "skPopMenu.h"
 #include "skProperties.h"
 #include "skScrollBox.h"
+#include "skShortCut.h"
 #include "skSkinFrame.h"
 #include "skSpeedButton.h"
 #include "skSplitter.h"
@@ -516,7 +517,7 @@ void TSkStract::ObjectKey(QObject *object, int key) {
             tree->ToggleSelectedChecked();
         }
     } else if (const auto *box = qobject_cast<TSkEditBox *>(object)) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || box->FireEveryKey) {
+        if (IsEnterKey(key) || box->FireEveryKey) {
             request.Action = box->ActionText;
         }
     }

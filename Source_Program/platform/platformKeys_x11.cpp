@@ -32,7 +32,7 @@ int LatinKeyOfNativeKey(quint32 scanCode, quint32) {
         return 0;
     }
     Display *display = x11->display();
-    XkbDescPtr keyboard = XkbGetMap(display, XkbAllClientInfoMask, XkbUseCoreKbd);
+    XkbDescPtr keyboard = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
     if (keyboard == nullptr) {
         return 0;
     }

@@ -208,8 +208,8 @@ void ShellOpen(const QString &file, const QString &params, const QString &verb,
         native = QStandardPaths::findExecutable(file);
     if (native.isEmpty())
         native = ToNativePath(file);
-    QString folder = workingFolder.isEmpty() ? QString() : FindDiskFolder(workingFolder);
-    if (folder.isEmpty() && !workingFolder.isEmpty())
+    QString folder = FindDiskFolder(workingFolder);
+    if (folder.isEmpty())
         folder = ToNativePath(workingFolder);
     const QFileInfo info(native);
     const QStringList arguments = QProcess::splitCommand(params);

@@ -42,7 +42,7 @@ TEST(HotKeyTable, ParsesKeyTextAndKeepsTheRestAsAction) {
     EXPECT_EQ(keys.GetAction(2), "");
     EXPECT_EQ(keys.GetPage(7), 0);
     EXPECT_EQ(keys.GetAction(-1), "");
-    EXPECT_EQ(keys.Match(0, 0), nullptr);
+    EXPECT_EQ(keys.Match({0}, 0), nullptr);
 }
 
 TEST_F(DescribedForm, HotKeysFireOnTheirOwnPage) {
