@@ -1,8 +1,28 @@
 # Third-party packages, all from Debian (scripts/install-deps.sh installs them).
 find_package(ZLIB REQUIRED)
+# The engine inflates intact data files whole with ISA-L ("isal", the faster
+# here) or with zlib alone ("zlib", no further package).
+set(KOLVEX_INFLATE "isal" CACHE STRING "Decoder for whole gzip data files: isal or zlib")
+set_property(CACHE KOLVEX_INFLATE PROPERTY STRINGS isal zlib)
+if(NOT KOLVEX_INFLATE MATCHES "^(isal|zlib)$")
+    message(FATAL_ERROR "KOLVEX_INFLATE must be isal or zlib, not ${KOLVEX_INFLATE}")
+endif()
+# The benchmarks measure ISA-L and libdeflate side by side whatever the choice.
+if(KOLVEX_INFLATE STREQUAL "isal" OR ORVELO_BENCH)
+    find_path(ISAL_INCLUDE_DIR isa-l/igzip_lib.h REQUIRED)
+    find_library(ISAL_LIBRARY isal REQUIRED)
+    add_library(isal_inflate INTERFACE)
+    target_include_directories(isal_inflate INTERFACE ${ISAL_INCLUDE_DIR})
+    target_link_libraries(isal_inflate INTERFACE ${ISAL_LIBRARY})
+endif()
 find_package(GTest REQUIRED)
 if(ORVELO_BENCH)
     find_package(benchmark REQUIRED)
+    find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+    find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
+    add_library(libdeflate INTERFACE)
+    target_include_directories(libdeflate INTERFACE ${LIBDEFLATE_INCLUDE_DIR})
+    target_link_libraries(libdeflate INTERFACE ${LIBDEFLATE_LIBRARY})
 endif()
 if(ORVELO_GUI)
     find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Multimedia MultimediaWidgets Test)

@@ -39,7 +39,8 @@ struct read_frame {
 };
 
 struct pool_reader {
-    gzFile in;
+    data_source read; /* gives the decompressed bytes of the file */
+    void *source;
     uint8_t *buf;       /* HEADER_MAX bytes kept from the last chunk, a chunk of
                            POOL_READ_CHUNK, READ_PAD zero bytes */
     const uint8_t *p;   /* next unread byte */
@@ -69,7 +70,7 @@ void refill(pool_reader *r) {
     size_t kept = static_cast<size_t>(r->end - r->p);
     uint8_t *chunk = r->buf + HEADER_MAX;
     memmove(chunk - kept, r->p, kept);
-    int n = gzread(r->in, chunk, POOL_READ_CHUNK);
+    int n = r->read(r->source, chunk, POOL_READ_CHUNK);
     if (n <= 0) {
         r->eof = true;
         r->failed = r->failed || n < 0;
@@ -440,26 +441,14 @@ void finish(string_pool *s) {
     fit(&s->strings, &s->string_cap, s->nstrings + 1);
 }
 
-} // namespace
-
-int32_t pool_read_sized(string_pool *s, gzFile in, uint64_t size_hint) {
-    pool_reader r{};
-    r.in = in;
-    r.buf = static_cast<uint8_t *>(malloc(size_t{HEADER_MAX} + POOL_READ_CHUNK + READ_PAD));
-    KV_CHECK_ALLOC(r.buf, "stringpool");
-    r.p = r.end = r.buf + HEADER_MAX;
-    r.zero_at = NO_ZERO;
-
-    fill(&r);
-    if (r.end - r.p < 4 || memcmp(r.p, "STRF", 4) != 0) {
-        free(r.buf);
-        return -2;
-    }
-    r.p += 4;
+/* Reads the pool from the reader's bytes, whose magic has been checked. */
+int32_t read_pool(pool_reader *r, string_pool *s, uint64_t size_hint) {
+    r->p += 4;
+    r->zero_at = NO_ZERO;
     pool_empty(s);
-    reserve_for(&r, s, size_hint);
-    r.prefix = static_cast<char *>(malloc(POOL_MAX_STRING));
-    KV_CHECK_ALLOC(r.prefix, "stringpool");
+    reserve_for(r, s, size_hint);
+    r->prefix = static_cast<char *>(malloc(POOL_MAX_STRING));
+    KV_CHECK_ALLOC(r->prefix, "stringpool");
     s->text_size = 1; /* offset 0: "no string" */
     pool_room(&s->texts, &s->text_cap, 1);
     s->texts[0] = 0;
@@ -467,16 +456,38 @@ int32_t pool_read_sized(string_pool *s, gzFile in, uint64_t size_hint) {
     pool_room(&s->strings, &s->string_cap, 1);
     s->strings[0] = pool_string_info{};
 
-    read_trie(&r, s);
+    read_trie(r, s);
     sum_totals(s);
     build_sindex(s);
     finish(s);
 
-    free(r.seen);
-    free(r.stack);
-    free(r.prefix);
+    free(r->seen);
+    free(r->stack);
+    free(r->prefix);
+    return r->failed ? -1 : 0;
+}
+
+bool has_magic(const pool_reader *r) {
+    return r->end - r->p >= 4 && memcmp(r->p, "STRF", 4) == 0;
+}
+
+} // namespace
+
+int32_t pool_read_source(string_pool *s, data_source read, void *source, uint64_t size_hint) {
+    pool_reader r{};
+    r.read = read;
+    r.source = source;
+    r.buf = static_cast<uint8_t *>(malloc(size_t{HEADER_MAX} + POOL_READ_CHUNK + READ_PAD));
+    KV_CHECK_ALLOC(r.buf, "stringpool");
+    r.p = r.end = r.buf + HEADER_MAX;
+    fill(&r);
+    int32_t rc = has_magic(&r) ? read_pool(&r, s, size_hint) : -2;
     free(r.buf);
-    return r.failed ? -1 : 0;
+    return rc;
+}
+
+int32_t pool_read_sized(string_pool *s, gzFile in, uint64_t size_hint) {
+    return pool_read_source(s, data_gzread, in, size_hint);
 }
 
 int32_t pool_read(string_pool *s, gzFile in) {

@@ -1,5 +1,6 @@
 #include "datafiles.h"
 
+#include "gunzip.h"
 #include "stringpool.h"
 
 #include <stdarg.h>
@@ -45,12 +46,37 @@ uint64_t data_size_hint(const char *path) {
     return hint;
 }
 
+int data_gzread(void *source, void *buffer, unsigned n) {
+    return gzread((gzFile)source, buffer, n);
+}
+
+/* The pool inflated while it is parsed, into a pool of its own so that `s`
+   stays as it is when the file turns out not to be intact. Returns what
+   data_read_pool returns, or 1 when the gzip reader must read the file. */
+static int32_t read_pool_inflating(string_pool *s, const char *path, uint64_t hint) {
+    gunzip_stream *in = gunzip_open(path);
+    if (!in)
+        return 1;
+    string_pool *fresh = pool_new();
+    int32_t r = pool_read_source(fresh, gunzip_read, in, hint);
+    int32_t intact = gunzip_close(in);
+    if (intact == 0 && r != -2) /* a wrong magic leaves the pool as it was */
+        pool_take(s, fresh);
+    pool_free(fresh);
+    if (intact < 0)
+        return 1;
+    return r < 0 ? -1 : 0;
+}
+
 int32_t data_read_pool(string_pool *s, const char *path) {
     uint64_t hint = data_size_hint(path);
+    int32_t r = read_pool_inflating(s, path, hint);
+    if (r != 1)
+        return r;
     gzFile in = data_gzopen(path);
     if (!in)
         return -1;
-    int32_t r = pool_read_sized(s, in, hint);
+    r = pool_read_sized(s, in, hint);
     gzclose(in);
     return r < 0 ? -1 : 0;
 }

@@ -26,6 +26,13 @@ enum { DATA_PATH_SIZE = 260 };
    when the path does not fit; such a path names a missing file. */
 int32_t data_path(char *out, const char *format, ...) KV_PRINTF_FORMAT(2, 3);
 
+/* A source of decompressed bytes: fills `buffer` with up to `n` bytes as
+   gzread does and returns how many, 0 at the end, below 0 on a failure. */
+typedef int (*data_source)(void *source, void *buffer, unsigned n);
+
+/* data_source over an open gzFile. */
+int data_gzread(void *source, void *buffer, unsigned n);
+
 /* Opens `path` with the gzip reader (an uncompressed file reads unchanged),
    with a read buffer large enough to inflate in big chunks. Null when the file
    cannot be opened. The caller closes it with gzclose. */
@@ -38,7 +45,9 @@ gzFile data_gzopen(const char *path);
    wrongly. 0 when the file cannot be read. */
 uint64_t data_size_hint(const char *path);
 
-/* Reads the string pool file at `path` into `s` (opened and closed here).
+/* Reads the string pool file at `path` into `s` (opened and closed here):
+   inflated on a thread of its own while it is parsed (gunzip.h), or when it
+   is no intact gzip file through the gzip reader.
    Returns 0; -1 when the file is missing, its magic is wrong or a read
    failed (the pool then holds what pool_read left in it). */
 int32_t data_read_pool(string_pool *s, const char *path);

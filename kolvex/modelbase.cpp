@@ -2,6 +2,7 @@
 
 #include "MDLFmodelbase.h"
 #include "datafiles.h"
+#include "parallel.h"
 #include "stringpool.h"
 
 void modelbase_init(model_base *mb) {
@@ -31,15 +32,54 @@ static int32_t read_pool(string_pool *s, const char *dir, const char *name) {
     return data_read_pool(s, path);
 }
 
-int32_t modelbase_open(model_base *mb, const char *dir) {
+/* One of the reads that modelbase_open runs side by side. */
+struct base_read {
+    model_base *mb;
+    const char *dir;
+    int32_t result; /* 0, or -1 when a required file is missing or damaged */
+};
+
+static void read_sdata(void *arg) {
+    base_read *r = (base_read *)arg;
+    r->result = read_pool(r->mb->sdata, r->dir, "sdata.bin");
+}
+
+/* The largest file, on the calling thread. */
+static void read_ndata(void *arg) {
+    base_read *r = (base_read *)arg;
+    r->result = read_pool(r->mb->ndata, r->dir, "ndata.bin");
+}
+
+static void read_nsdata(void *arg) {
+    base_read *r = (base_read *)arg;
+    r->result = read_pool(r->mb->nsdata, r->dir, "nsdata.bin");
+}
+
+static void read_models_and_pictures(void *arg) {
+    base_read *r = (base_read *)arg;
     char path[DATA_PATH_SIZE];
-    if (read_pool(mb->sdata, dir, "sdata.bin") < 0 || read_pool(mb->ndata, dir, "ndata.bin") < 0 ||
-        mdlf_read_models(&mb->models, dir) < 0)
-        return -1;
-    if (data_path(path, "%s/pics.bin", dir) < 0 || pictures_open(&mb->pictures, path) < 0)
-        return -1;
-    if (read_pool(mb->nsdata, dir, "nsdata.bin") < 0)
-        return -1;
+    r->result = mdlf_read_models(&r->mb->models, r->dir) < 0 ||
+                        data_path(path, "%s/pics.bin", r->dir) < 0 ||
+                        pictures_open(&r->mb->pictures, path) < 0
+                    ? -1
+                    : 0;
+}
+
+/* The required files share nothing, so they are read at the same time; the
+   info records need the ndata pool's highest id and come after. */
+int32_t modelbase_open(model_base *mb, const char *dir) {
+    base_read reads[4];
+    const parallel_job jobs[4] = {{read_ndata, &reads[0]},
+                                  {read_sdata, &reads[1]},
+                                  {read_nsdata, &reads[2]},
+                                  {read_models_and_pictures, &reads[3]}};
+    for (base_read &r : reads)
+        r = base_read{mb, dir, -1};
+    parallel_run(jobs, 4);
+    for (const base_read &r : reads)
+        if (r.result < 0)
+            return -1;
+    char path[DATA_PATH_SIZE];
     if (data_path(path, "%s/ninfo.bin", dir) == 0)
         infobase_read(&mb->info, path, pool_count(mb->ndata));
     return 0;

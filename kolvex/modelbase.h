@@ -1,10 +1,11 @@
 /*
- * The catalogue-wide base that InitBase opens from the data directory, in
- * this order: the sdata pool ("sdata.bin"), the ndata pool of part numbers
+ * The catalogue-wide base that InitBase opens from the data directory: the
+ * sdata pool ("sdata.bin"), the ndata pool of part numbers
  * ("ndata.bin"), the model tree ("models.bin", MDLFmodelbase.h), the picture
  * file ("pics.bin", pictures.h), the nsdata pool ("nsdata.bin") and the
  * optional info records ("ninfo.bin", infobase.h). The pools are string pool
- * files (stringpool.h) read through the gzip reader.
+ * files (stringpool.h). The required files are read side by side on threads
+ * of their own, all finished before modelbase_open returns.
  */
 #ifndef KOLVEX_MODELBASE_H
 #define KOLVEX_MODELBASE_H
@@ -32,8 +33,8 @@ void modelbase_init(model_base *mb);
 /* Releases everything and closes the picture file. */
 void modelbase_free(model_base *mb);
 
-/* Reads the files of `dir` in the order above. Returns 0; -1 as soon as one
-   of the required files is missing or damaged (what was read stays). */
+/* Reads the files of `dir`. Returns 0; -1 when one of the required files is
+   missing or damaged (what was read stays, the info records are not read). */
 int32_t modelbase_open(model_base *mb, const char *dir);
 
 #endif

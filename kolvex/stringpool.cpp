@@ -174,6 +174,16 @@ void pool_empty(string_pool *s) {
     s->generation = generation;
 }
 
+void pool_take(string_pool *s, string_pool *from) {
+    pool_empty(s);
+    uint32_t generation = s->generation;
+    *s = *from;
+    s->generation = generation;
+    generation = from->generation + 1;
+    *from = string_pool{};
+    from->generation = generation;
+}
+
 void pool_free(string_pool *s) {
     if (!s)
         return;

@@ -9,6 +9,8 @@
 #ifndef KOLVEX_STRINGPOOL_H
 #define KOLVEX_STRINGPOOL_H
 
+#include "datafiles.h"
+
 #include <stdint.h>
 #include <zlib.h>
 
@@ -34,6 +36,13 @@ int32_t pool_read(string_pool *s, gzFile in);
    decompressed (0 when unknown): the pool's arrays are reserved for that much
    up front. A wrong hint costs time or address space, never a wrong pool. */
 int32_t pool_read_sized(string_pool *s, gzFile in, uint64_t size_hint);
+
+/* pool_read_sized for the bytes that `read` gives from `source`. */
+int32_t pool_read_source(string_pool *s, data_source read, void *source, uint64_t size_hint);
+
+/* Empties `s` and moves the content of `from` into it; `from` is left empty.
+   Texts of `from` stay valid, now as texts of `s`. */
+void pool_take(string_pool *s, string_pool *from);
 
 /* Highest id read; 0 for an empty pool. */
 int32_t pool_count(const string_pool *s);

@@ -1,6 +1,7 @@
 #include "tree.h"
 
 #include "datafiles.h"
+#include "gunzip.h"
 #include "memcheck.h"
 
 #include <algorithm>
@@ -9,16 +10,17 @@
 
 enum {
     RECORD_SIZE = 24,
-    CHUNK_SIZE = 256 * 1024, /* bytes inflated per gzread */
+    CHUNK_SIZE = 256 * 1024, /* bytes inflated per read */
     FIRST_CAPACITY = 1024,   /* nodes allocated by the first growth */
 };
 
 /* The answer for the root of a tree that holds nothing yet. */
 static const tree_node empty_root = {0, {0, 0, 0, 0}, 0, -1, -1, -1, -1, 1};
 
-/* Inflated bytes of a gzip stream, taken in whole records. */
+/* Inflated bytes of a data source, taken in whole records. */
 struct chunk_reader {
-    gzFile in;
+    data_source read;
+    void *source;
     unsigned char *buffer; /* CHUNK_SIZE bytes */
     int32_t pos;           /* next unread byte in buffer */
     int32_t end;           /* bytes held in buffer */
@@ -34,7 +36,7 @@ static const unsigned char *chunk_take(chunk_reader *r, int32_t n) {
         r->pos = 0;
         r->end = kept;
         while (r->end < CHUNK_SIZE) {
-            int got = gzread(r->in, r->buffer + r->end, (unsigned)(CHUNK_SIZE - r->end));
+            int got = r->read(r->source, r->buffer + r->end, (unsigned)(CHUNK_SIZE - r->end));
             if (got <= 0) {
                 r->done = 1;
                 break;
@@ -179,8 +181,8 @@ static void link_children(node_tree *tree) {
     }
 }
 
-int32_t tree_read(node_tree *tree, gzFile in, const char *magic) {
-    chunk_reader r = {in, (unsigned char *)malloc(CHUNK_SIZE), 0, 0, 0};
+int32_t tree_read_source(node_tree *tree, data_source read, void *source, const char *magic) {
+    chunk_reader r = {read, source, (unsigned char *)malloc(CHUNK_SIZE), 0, 0, 0};
     KV_CHECK_ALLOC(r.buffer, "tree");
     const unsigned char *head = chunk_take(&r, 4);
     if (!head || memcmp(head, magic, 4) != 0) {
@@ -195,11 +197,39 @@ int32_t tree_read(node_tree *tree, gzFile in, const char *magic) {
     return 0;
 }
 
+int32_t tree_read(node_tree *tree, gzFile in, const char *magic) {
+    return tree_read_source(tree, data_gzread, in, magic);
+}
+
+/* The tree inflated while it is read, into a tree of its own so that `tree`
+   stays as it is when the file turns out not to be intact. Returns what
+   tree_read_file returns, or 1 when the gzip reader must read the file. */
+static int32_t read_inflating(node_tree *tree, const char *path, const char *magic) {
+    gunzip_stream *in = gunzip_open(path);
+    if (!in)
+        return 1;
+    node_tree fresh;
+    tree_init(&fresh);
+    int32_t r = tree_read_source(&fresh, gunzip_read, in, magic);
+    if (gunzip_close(in) < 0) {
+        tree_empty(&fresh);
+        return 1;
+    }
+    if (r == 0) {
+        tree_empty(tree);
+        *tree = fresh;
+    }
+    return r;
+}
+
 int32_t tree_read_file(node_tree *tree, const char *path, const char *magic) {
+    int32_t r = read_inflating(tree, path, magic);
+    if (r != 1)
+        return r;
     gzFile in = data_gzopen(path);
     if (!in)
         return -1;
-    int32_t r = tree_read(tree, in, magic);
+    r = tree_read(tree, in, magic);
     gzclose(in);
     return r;
 }

@@ -25,6 +25,8 @@
 #ifndef KOLVEX_TREE_H
 #define KOLVEX_TREE_H
 
+#include "datafiles.h"
+
 #include <stdint.h>
 #include <zlib.h>
 
@@ -72,7 +74,12 @@ void tree_empty(node_tree *tree);
    the records read. Exhaustion ends the process. */
 int32_t tree_read(node_tree *tree, gzFile in, const char *magic);
 
-/* Opens `path` with the gzip reader and reads it as above. Returns 0, or -1
+/* tree_read for the bytes that `read` gives from `source`. */
+int32_t tree_read_source(node_tree *tree, data_source read, void *source, const char *magic);
+
+/* Reads the file at `path` as above: inflated on a thread of its own while
+   it is read (gunzip.h), or when it is no intact gzip file through the gzip
+   reader. Returns 0, or -1
    when the file is missing or its magic is wrong (tree unchanged). */
 int32_t tree_read_file(node_tree *tree, const char *path, const char *magic);
 
