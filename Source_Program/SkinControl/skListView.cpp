@@ -79,7 +79,28 @@ void TSkListView::AddColumn(const QString &caption) {
 }
 
 QTreeWidgetItem *TSkListView::AddRow(const QString &caption, const QString &key, int number) {
-    auto *row = new QTreeWidgetItem(this);
+    QTreeWidgetItem *row = MakeRow(caption, key, number);
+    addTopLevelItem(row);
+    return row;
+}
+
+QTreeWidgetItem *TSkListView::QueueRow(const QString &caption, const QString &key, int number) {
+    return queuedRows.emplace_back(MakeRow(caption, key, number)).get();
+}
+
+void TSkListView::FlushRows() {
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(static_cast<qsizetype>(queuedRows.size()));
+    for (std::unique_ptr<QTreeWidgetItem> &row : queuedRows) {
+        rows.append(row.release());
+    }
+    queuedRows.clear();
+    addTopLevelItems(rows);
+}
+
+QTreeWidgetItem *TSkListView::MakeRow(const QString &caption, const QString &key,
+                                      int number) const {
+    auto *row = new QTreeWidgetItem;
     row->setText(0, caption);
     row->setData(0, Qt::UserRole, QVariant::fromValue(TData{key, number}));
     if (CheckBoxes) {
@@ -94,6 +115,7 @@ void TSkListView::AppendSubItem(QTreeWidgetItem *row, const QString &text) {
 }
 
 void TSkListView::ClearRows(bool withColumns) {
+    queuedRows.clear();
     clear();
     if (withColumns) {
         setColumnCount(0);

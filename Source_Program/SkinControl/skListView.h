@@ -3,7 +3,9 @@
 #include <QItemSelection>
 #include <QTreeWidget>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 // A multi-column report list whose rows carry a key and a number: filled from
 // a list file or row by row by the application windows, which create it
@@ -38,6 +40,11 @@ public:
     // least one); a column without width keeps the default width.
     void SetColumns(const QString &header);
     QTreeWidgetItem *AddRow(const QString &caption, const QString &key, int number);
+    // A row kept aside until FlushRows adds every kept row in one insertion,
+    // which the view lays out once instead of once per row. ClearRows drops
+    // the kept rows too.
+    QTreeWidgetItem *QueueRow(const QString &caption, const QString &key, int number);
+    void FlushRows();
     // Puts the text into the first cell of the row that holds none yet.
     static void AppendSubItem(QTreeWidgetItem *row, const QString &text);
     // Removes every row, and with withColumns every column.
@@ -80,10 +87,12 @@ protected:
 
 private:
     static std::optional<TData> Record(const QTreeWidgetItem *row);
+    QTreeWidgetItem *MakeRow(const QString &caption, const QString &key, int number) const;
     void AddColumn(const QString &caption);
     void LimitLastColumn(int column, int width);
     void ReportSelection(const QItemSelection &selection, bool selected);
 
-    bool fitting = false;        // FitLastColumn at work
-    int lastColumnMaxWidth = -1; // -1: no limit
+    bool fitting = false;                                     // FitLastColumn at work
+    int lastColumnMaxWidth = -1;                              // -1: no limit
+    std::vector<std::unique_ptr<QTreeWidgetItem>> queuedRows; // not in the list yet
 };

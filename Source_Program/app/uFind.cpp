@@ -12,10 +12,9 @@
 #include "skUseStract.h"
 #include "skUtils.h"
 #include "uCatalogSession.h"
+#include "uEventPacer.h"
 #include "uHooks.h"
 #include "uUtils.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -23,14 +22,6 @@ namespace {
 QString FormatCount(const QString &format, int32_t count) {
     return QString(format).replace(QStringLiteral("%d"), QString::number(count));
 }
-
-// Lets the window repaint and take clicks between two steps of a search.
-void LetEventsRun() {
-    QCoreApplication::processEvents();
-}
-
-// Result rows added between two chances for the window to repaint.
-constexpr int kRowsPerStep = 64;
 
 } // namespace
 
@@ -191,17 +182,21 @@ void TfrmFind::RunSearch() {
     }
 }
 
+// The window repaints and takes clicks between the steps of a search, about
+// once a frame.
 void TfrmFind::SearchByNumber(const QString &text) {
-    ShowFound(session.FindByNumber(text, LetEventsRun));
+    TEventPacer pacer;
+    ShowFound(session.FindByNumber(text, [&pacer] { pacer.Step(); }), pacer);
 }
 
 void TfrmFind::SearchByName(const QString &text) {
-    ShowFound(session.FindByName(text, LetEventsRun));
+    TEventPacer pacer;
+    ShowFound(session.FindByName(text, [&pacer] { pacer.Step(); }), pacer);
 }
 
 // A name search finds no numbers: only the first and the last case apply
 // to it.
-void TfrmFind::ShowFound(const RPartSearch &found) {
+void TfrmFind::ShowFound(const RPartSearch &found, TEventPacer &pacer) {
     if (searchOutdated) {
         return;
     }
@@ -213,22 +208,24 @@ void TfrmFind::ShowFound(const RPartSearch &found) {
         ShowInfo(FormatCount(Constant(QStringLiteral("label_other_models")), found.NumberCount));
     } else {
         ShowInfo(found.Parts.isEmpty() ? Constant(QStringLiteral("label_not_found")) : QString());
-        AddResultRows(found.Parts);
+        AddResultRows(found.Parts, pacer);
     }
 }
 
-// Rows are added in steps: the window repaints between two steps.
-void TfrmFind::AddResultRows(const QList<int32_t> &parts) {
-    int sinceStep = 0;
+// Rows go into the list in batches, one batch whenever the window is due to
+// repaint: a search made unwanted meanwhile adds no more.
+void TfrmFind::AddResultRows(const QList<int32_t> &parts, TEventPacer &pacer) {
     for (int32_t part : parts) {
-        if (sinceStep++ % kRowsPerStep == 0) {
-            LetEventsRun();
+        if (pacer.Due()) {
+            resultList->FlushRows();
+            pacer.Run();
             if (searchOutdated) {
                 return;
             }
         }
         AddResultRow(part);
     }
+    resultList->FlushRows();
 }
 
 // The assembly's name tells apart the rows of a part used in several.
@@ -237,7 +234,7 @@ void TfrmFind::AddResultRow(int32_t part) {
     if (!row) {
         return;
     }
-    QTreeWidgetItem *item = resultList->AddRow(row->Number, QString(), part);
+    QTreeWidgetItem *item = resultList->QueueRow(row->Number, QString(), part);
     item->setText(1, row->Name);
     item->setText(2, ReadAssemblyCaption(TCatalogSession::PartAssembly(part)));
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class TEventPacer;
 class TSkEditBox;
 class TSkLabel;
 class TSkListView;
@@ -65,8 +66,8 @@ private:
     void SearchByNumber(const QString &text);
     void SearchByName(const QString &text);
     // The parts found as rows, or the label's word on why there are none.
-    void ShowFound(const RPartSearch &found);
-    void AddResultRows(const QList<int32_t> &parts);
+    void ShowFound(const RPartSearch &found, TEventPacer &pacer);
+    void AddResultRows(const QList<int32_t> &parts, TEventPacer &pacer);
     void AddResultRow(int32_t part);
 
     const TCatalogSession &session;

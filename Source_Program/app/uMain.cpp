@@ -390,6 +390,7 @@ void TfrmMain::ShowAssembly() {
             for (int32_t part : SelectPartsList(content.PartsList)) {
                 AddPartRow(part);
             }
+            partsList->FlushRows();
         }
         partsList->FitLastColumn();
         partsList->viewport()->update();
@@ -412,7 +413,7 @@ void TfrmMain::AddPartRow(int32_t part) {
     if (!row) {
         return;
     }
-    QTreeWidgetItem *item = partsList->AddRow(row->Label, QString(), part);
+    QTreeWidgetItem *item = partsList->QueueRow(row->Label, QString(), part);
     if (row->HasInfo) {
         item->setCheckState(0, Qt::Checked);
         item->setToolTip(0, kInfoHint);

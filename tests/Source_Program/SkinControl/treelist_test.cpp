@@ -610,6 +610,25 @@ TEST_F(TreeListTest, ListHeaderMakesColumnsWithOptionalWidths) {
     EXPECT_EQ(list->columnCount(), 2);
 }
 
+TEST_F(TreeListTest, QueuedRowsComeInTogetherAndClearingDropsThem) {
+    TSkListView *list = Make<TSkListView>();
+    list->SetColumns(QStringLiteral("A&&B"));
+    list->AddRow(QStringLiteral("first"), QStringLiteral("k0"), 10);
+    list->QueueRow(QStringLiteral("second"), QStringLiteral("k1"), 11)->setText(1, "x");
+    list->QueueRow(QStringLiteral("third"), QString(), 12);
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    list->FlushRows();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), QStringLiteral("second"));
+    EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("x"));
+    EXPECT_EQ(list->GetRowKey(1), QStringLiteral("k1"));
+    EXPECT_EQ(list->GetRowNumber(2), 12);
+    list->QueueRow(QStringLiteral("dropped"), QString(), 13);
+    list->ClearRows(false);
+    list->FlushRows();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
 TEST_F(TreeListTest, ListRowsCarryKeysAndNumbers) {
     OpenPack({{QStringLiteral("data\\caption_det.txt"),
                ToCp1251(QStringLiteral("Поз[40]&&Номер&&Имя\r\n"
