@@ -25,14 +25,20 @@ void parts_close(parts_file *pf) {
     parts_init(pf);
 }
 
-/* Copies up to `n` bytes (n at most PARTS_WINDOW) at `offset` into `out`
-   through the window; returns the bytes copied, fewer at the end of the
-   file. The read position moves after them. */
+/* Copies up to `n` bytes (n at most PARTS_JUMP_WINDOW) at `offset` into
+   `out` through the window; returns the bytes copied, fewer at the end of the
+   file. The read position moves after them. A read that goes on where the
+   window ends fills the whole window, as a pass over the records does; one
+   that jumps elsewhere reads a small piece: listing thousands of search
+   results reads records all over the file, and a whole window for each made
+   that take ten times as long. */
 static int32_t read_bytes(parts_file *pf, int64_t offset, unsigned char *out, int32_t n) {
     int64_t end = pf->window_start + pf->window_length;
     if (offset < pf->window_start || offset + n > end) {
+        int32_t size =
+            offset >= pf->window_start && offset <= end ? PARTS_WINDOW : PARTS_JUMP_WINDOW;
         pf->window_start = offset;
-        pf->window_length = (int32_t)file_read_at(pf->file, offset, pf->window, PARTS_WINDOW);
+        pf->window_length = (int32_t)file_read_at(pf->file, offset, pf->window, size);
         end = offset + pf->window_length;
     }
     int32_t copied = (int32_t)std::min<int64_t>(n, std::max<int64_t>(end - offset, 0));

@@ -33,8 +33,9 @@
 #include <stdio.h>
 
 enum {
-    PARTS_LIST_MAX = 16383,   /* parts-list numbers run from 1 to this */
-    PARTS_WINDOW = 64 * 1024, /* bytes of the file cached for record reads */
+    PARTS_LIST_MAX = 16383,       /* parts-list numbers run from 1 to this */
+    PARTS_WINDOW = 64 * 1024,     /* bytes of the file cached for record reads */
+    PARTS_JUMP_WINDOW = 4 * 1024, /* bytes read for a record away from the window */
 };
 
 struct parts_range {
