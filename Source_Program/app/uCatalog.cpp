@@ -145,10 +145,15 @@ QList<int32_t> SelectPartsList(int32_t list) {
 
 std::optional<RPartRow> ReadPartRow(int32_t part) {
     base_ops *base = Base();
-    std::array<int32_t, 4> values{}; // text, number, spare, label
+    TPartValues values{};
     if (base == nullptr || base->part_values(part, values.data()) != 1) {
         return std::nullopt;
     }
+    return PartRowOf(part, values);
+}
+
+RPartRow PartRowOf(int32_t part, const TPartValues &values) {
+    base_ops *base = Base();
     RPartRow row;
     row.Part = part;
     row.Label = EngineText(base->part_string(values[3]));
@@ -245,18 +250,31 @@ std::optional<QList<int32_t>> ReadTextsContaining(const QString &piece, const TP
 // One pass over the parts file serves every id: searching the file once per
 // id, as the engine's find calls do, costs a whole pass per id and makes a
 // search for thousands of matching names take minutes.
+// A bit per wanted id spares the hash look-up for nearly every record.
 QList<int32_t> PartsWithValues(EPartValue value, const QList<int32_t> &wanted,
-                               const TProgress &progress) {
+                               const TProgress &progress, QList<TPartValues> *records) {
     base_ops *base = Base();
     if (base == nullptr || wanted.isEmpty()) {
         return {};
     }
     QHash<int32_t, qsizetype> slot;
+    std::vector<bool> isWanted;
     for (qsizetype i = 0; i < wanted.size(); ++i) {
-        slot.insert(wanted.at(i), i);
+        const int32_t id = wanted.at(i);
+        slot.insert(id, i);
+        if (id >= 0 && static_cast<size_t>(id) >= isWanted.size()) {
+            isWanted.resize(static_cast<size_t>(id) + 1);
+        }
+        if (id >= 0) {
+            isWanted[static_cast<size_t>(id)] = true;
+        }
     }
-    QList<QList<int32_t>> bySlot(wanted.size());
-    std::array<int32_t, 4> values{};
+    const auto maybeWanted = [&isWanted](int32_t id) {
+        return id < 0 ||
+               (static_cast<size_t>(id) < isWanted.size() && isWanted[static_cast<size_t>(id)]);
+    };
+    QList<QList<std::pair<int32_t, TPartValues>>> bySlot(wanted.size());
+    TPartValues values{};
     int sinceStep = 0;
     for (int32_t h = base->part_find_first(-1, -1); h != 0; h = base->part_find_next(h, -1, -1)) {
         if (++sinceStep == kRecordsPerStep) {
@@ -266,15 +284,21 @@ QList<int32_t> PartsWithValues(EPartValue value, const QList<int32_t> &wanted,
         // Reading the part leaves the read position just after it, where
         // the next find goes on.
         if (base->part_values(h, values.data()) == 1) {
-            const auto found = slot.constFind(values[static_cast<size_t>(value)]);
+            const int32_t id = values[static_cast<size_t>(value)];
+            const auto found = maybeWanted(id) ? slot.constFind(id) : slot.cend();
             if (found != slot.cend()) {
-                bySlot[*found].append(h);
+                bySlot[*found].append({h, values});
             }
         }
     }
     QList<int32_t> parts;
-    for (const QList<int32_t> &same : std::as_const(bySlot)) {
-        parts.append(same);
+    for (const auto &same : std::as_const(bySlot)) {
+        for (const auto &[part, record] : same) {
+            parts.append(part);
+            if (records != nullptr) {
+                records->append(record);
+            }
+        }
     }
     return parts;
 }

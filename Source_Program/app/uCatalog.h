@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,8 +57,12 @@ void SplitPartText(const QString &text, QString &name, QString &remark);
 // numbers in order. The list ends before the first part whose record cannot
 // be read, so a damaged index cannot run it past the parts file.
 QList<int32_t> SelectPartsList(int32_t list);
+// A part's record: text, number, spare, label.
+using TPartValues = std::array<int32_t, 4>;
 // The row of a part; none when its record cannot be read.
 std::optional<RPartRow> ReadPartRow(int32_t part);
+// The row of a part whose record was read already.
+RPartRow PartRowOf(int32_t part, const TPartValues &values);
 
 // Longest label a mark shows.
 inline constexpr int kMaxLabelLength = 10;
@@ -101,9 +106,10 @@ std::optional<QList<int32_t>> ReadTextsContaining(const QString &piece, const TP
 // The part record's value a search matches.
 enum class EPartValue { Text = 0, Number = 1 };
 // The parts whose value is one of the wanted ids, in the order of the ids
-// and, for one id, in record order.
+// and, for one id, in record order. `records`, when given, receives the
+// record of each of them, in the same order.
 QList<int32_t> PartsWithValues(EPartValue value, const QList<int32_t> &wanted,
-                               const TProgress &progress);
+                               const TProgress &progress, QList<TPartValues> *records = nullptr);
 
 // The assembly whose parts list holds the part; 0 for none.
 int32_t ReadPartAssembly(int32_t part);

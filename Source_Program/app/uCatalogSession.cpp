@@ -69,7 +69,7 @@ RPartSearch TCatalogSession::FindByNumber(const QString &text, const TProgress &
     if (!result.TooMany) {
         const QList<int32_t> numbers = ReadNumbersWithPrefix(text, progress);
         result.ModelNumbers = static_cast<int32_t>(numbers.size());
-        result.Parts = PartsWithValues(EPartValue::Number, numbers, progress);
+        result.Parts = PartsWithValues(EPartValue::Number, numbers, progress, &result.Records);
     }
     return result;
 }
@@ -79,7 +79,7 @@ RPartSearch TCatalogSession::FindByName(const QString &text, const TProgress &pr
     const std::optional<QList<int32_t>> texts = ReadTextsContaining(text, progress);
     result.Available = texts.has_value();
     if (texts) {
-        result.Parts = PartsWithValues(EPartValue::Text, *texts, progress);
+        result.Parts = PartsWithValues(EPartValue::Text, *texts, progress, &result.Records);
     }
     return result;
 }

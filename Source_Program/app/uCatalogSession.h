@@ -25,11 +25,12 @@ struct RHistoryButtons {
 
 // What a part search found.
 struct RPartSearch {
-    bool Available = true;    // false: no catalogue open, or the engine cannot search
-    int32_t NumberCount = 0;  // number search: the numbers under the prefix, over all models
-    int32_t ModelNumbers = 0; // number search: those of the shown model; 0 when TooMany
-    bool TooMany = false;     // more numbers than kMaxNumbers: no parts listed
-    QList<int32_t> Parts;     // per number or text found, in its order; records in file order
+    bool Available = true;      // false: no catalogue open, or the engine cannot search
+    int32_t NumberCount = 0;    // number search: the numbers under the prefix, over all models
+    int32_t ModelNumbers = 0;   // number search: those of the shown model; 0 when TooMany
+    bool TooMany = false;       // more numbers than kMaxNumbers: no parts listed
+    QList<int32_t> Parts;       // per number or text found, in its order; records in file order
+    QList<TPartValues> Records; // the record of each of Parts, as the search read it
 };
 
 class TCatalogSession final {

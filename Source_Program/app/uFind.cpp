@@ -208,14 +208,16 @@ void TfrmFind::ShowFound(const RPartSearch &found, TEventPacer &pacer) {
         ShowInfo(FormatCount(Constant(QStringLiteral("label_other_models")), found.NumberCount));
     } else {
         ShowInfo(found.Parts.isEmpty() ? Constant(QStringLiteral("label_not_found")) : QString());
-        AddResultRows(found.Parts, pacer);
+        AddResultRows(found, pacer);
     }
 }
 
 // Rows go into the list in batches, one batch whenever the window is due to
-// repaint: a search made unwanted meanwhile adds no more.
-void TfrmFind::AddResultRows(const QList<int32_t> &parts, TEventPacer &pacer) {
-    for (int32_t part : parts) {
+// repaint: a search made unwanted meanwhile adds no more. The records come
+// with the search, which read them in file order: reading them again, all
+// over the file, took most of the time of a long list.
+void TfrmFind::AddResultRows(const RPartSearch &found, TEventPacer &pacer) {
+    for (qsizetype i = 0; i < found.Parts.size(); ++i) {
         if (pacer.Due()) {
             resultList->FlushRows();
             pacer.Run();
@@ -223,20 +225,16 @@ void TfrmFind::AddResultRows(const QList<int32_t> &parts, TEventPacer &pacer) {
                 return;
             }
         }
-        AddResultRow(part);
+        AddResultRow(PartRowOf(found.Parts[i], found.Records.at(i)));
     }
     resultList->FlushRows();
 }
 
 // The assembly's name tells apart the rows of a part used in several.
-void TfrmFind::AddResultRow(int32_t part) {
-    const std::optional<RPartRow> row = ReadPartRow(part);
-    if (!row) {
-        return;
-    }
-    QTreeWidgetItem *item = resultList->QueueRow(row->Number, QString(), part);
-    item->setText(1, row->Name);
-    item->setText(2, ReadAssemblyCaption(TCatalogSession::PartAssembly(part)));
+void TfrmFind::AddResultRow(const RPartRow &row) {
+    QTreeWidgetItem *item = resultList->QueueRow(row.Number, QString(), row.Part);
+    item->setText(1, row.Name);
+    item->setText(2, ReadAssemblyCaption(TCatalogSession::PartAssembly(row.Part)));
 }
 
 // ---- going to the part ----

@@ -67,8 +67,8 @@ private:
     void SearchByName(const QString &text);
     // The parts found as rows, or the label's word on why there are none.
     void ShowFound(const RPartSearch &found, TEventPacer &pacer);
-    void AddResultRows(const QList<int32_t> &parts, TEventPacer &pacer);
-    void AddResultRow(int32_t part);
+    void AddResultRows(const RPartSearch &found, TEventPacer &pacer);
+    void AddResultRow(const RPartRow &row);
 
     const TCatalogSession &session;
     TSkStract *findStruct = nullptr; // a Qt child; the destructor ends it first

@@ -18,6 +18,17 @@ TFakePart Part(const QString &text, const QString &number) {
 
 // Two lists: 1 (parts 1001..) and 2 (parts 2001..); part numbers repeat
 // across the lists, and list 2 lists its numbers out of order.
+// A search hands out the record of each part it lists, as reading the part
+// gives it.
+void ExpectRecordsOfParts(const RPartSearch &found) {
+    ASSERT_EQ(found.Records.size(), found.Parts.size());
+    for (qsizetype i = 0; i < found.Parts.size(); ++i) {
+        TPartValues values{};
+        ASSERT_EQ(Base()->part_values(found.Parts[i], values.data()), 1);
+        EXPECT_EQ(found.Records[i], values) << found.Parts[i];
+    }
+}
+
 class SessionSearch : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,6 +60,7 @@ TEST_F(SessionSearch, ByNumberListsEachNumberInByteOrderThenTheRecordsInFileOrde
         EXPECT_TRUE(found.Available);
         EXPECT_FALSE(found.TooMany);
         EXPECT_EQ(found.Parts, c.parts) << c.text;
+        ExpectRecordsOfParts(found);
     }
     EXPECT_GT(Steps, 0); // the window gets its chances to let events run
 }
@@ -82,6 +94,7 @@ TEST_F(SessionSearch, ByNameListsEachTextFoundThenItsRecords) {
         const RPartSearch found = Session.FindByName(QString::fromUtf8(c.text), Count);
         EXPECT_TRUE(found.Available);
         EXPECT_EQ(found.Parts, c.parts) << c.text;
+        ExpectRecordsOfParts(found);
     }
 }
 
