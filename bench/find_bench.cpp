@@ -136,8 +136,11 @@ void Search(benchmark::State &state, int mode) {
 } // namespace
 
 int main(int argc, char **argv) {
-    return bench::runInApplication(argc, argv, [] {
-        benchmark::RegisterBenchmark("NumberSearch", Search, 0)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("NameSearch", Search, 1)->Unit(benchmark::kMillisecond);
-    });
+    return bench::runInApplication(
+        argc, argv,
+        [] {
+            benchmark::RegisterBenchmark("NumberSearch", Search, 0)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("NameSearch", Search, 1)->Unit(benchmark::kMillisecond);
+        },
+        {{"NumberSearch", 20}, {"NameSearch", 80}});
 }

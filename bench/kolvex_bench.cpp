@@ -6,9 +6,12 @@
 //   kolvex_bench --measure-rss FOLDER   (internal: one fresh process per
 //                                        memory figure)
 #include "bench_support.h"
+#include "decoders.h"
 #include "synthetic_catalogue.h"
 
+#include <gunzip.h>
 #include <kolvex.h>
+#include <stringpool.h>
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +138,107 @@ void BM_ZlibReadSameFiles(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_ZlibReadSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The gzip files among them, compressed, each read whole.
+std::vector<std::string> packedHeldFiles(const fs::path &dir) {
+    std::vector<std::string> packed;
+    for (const HeldFile &file : heldFiles()) {
+        std::ifstream in(dir / file.name, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        if (file.limit == SIZE_MAX && bytes.size() > 2 && bytes[0] == '\x1f' &&
+            bytes[1] == '\x8b') {
+            packed.push_back(std::move(bytes));
+        }
+    }
+    return packed;
+}
+
+// Decompression alone, from memory to memory, by each decoder in turn.
+void BM_Inflate(benchmark::State &state) {
+    const bench::Decoder decoder = bench::allDecoders().at(static_cast<size_t>(state.range(0)));
+    const std::vector<std::string> packed = packedHeldFiles(catalogueDir(fullPartNumbers));
+    state.SetLabel(bench::decoderName(decoder));
+    for (auto _ : state) {
+        try {
+            for (const std::string &file : packed) {
+                benchmark::DoNotOptimize(bench::inflateAll(decoder, file));
+            }
+        } catch (const std::exception &e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Inflate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The engine's own split, on one thread: its decoder over the gzip files
+// (reading them included), then the parse of the four pools from memory. In
+// InitBase the two run side by side.
+std::vector<fs::path> poolFiles(const fs::path &dir) {
+    const std::string model = catalog::modelFileName(synthetic::benchModel) + ".bin";
+    return {dir / "sdata.bin", dir / "ndata.bin", dir / "nsdata.bin", dir / "sdata" / model};
+}
+
+// The file at `path` as the engine's decoder gives it; empty when it is no
+// intact gzip file.
+std::string engineInflate(const fs::path &path) {
+    std::string bytes;
+    gunzip_stream *in = gunzip_open(path.c_str());
+    if (in == nullptr) {
+        return bytes;
+    }
+    static char chunk[1 << 18];
+    for (int n; (n = gunzip_read(in, chunk, sizeof chunk)) > 0;) {
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    if (gunzip_close(in) != 0) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
+void BM_EngineDecompression(benchmark::State &state) {
+    const fs::path dir = catalogueDir(fullPartNumbers);
+    for (auto _ : state) {
+        for (const HeldFile &file : heldFiles()) {
+            if (file.limit == SIZE_MAX) {
+                benchmark::DoNotOptimize(engineInflate(dir / file.name));
+            }
+        }
+    }
+}
+BENCHMARK(BM_EngineDecompression)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Inflated bytes handed to the pool parser as a data source.
+struct MemorySource {
+    const std::string *bytes;
+    size_t pos = 0;
+
+    static int read(void *source, void *buffer, unsigned n) {
+        auto *self = static_cast<MemorySource *>(source);
+        const size_t step = std::min<size_t>(n, self->bytes->size() - self->pos);
+        std::memcpy(buffer, self->bytes->data() + self->pos, step);
+        self->pos += step;
+        return static_cast<int>(step);
+    }
+};
+
+void BM_EnginePoolParse(benchmark::State &state) {
+    std::vector<std::string> inflated;
+    for (const fs::path &file : poolFiles(catalogueDir(fullPartNumbers))) {
+        inflated.push_back(engineInflate(file));
+    }
+    string_pool *pool = pool_new();
+    for (auto _ : state) {
+        for (const std::string &bytes : inflated) {
+            MemorySource source{&bytes};
+            benchmark::DoNotOptimize(
+                pool_read_source(pool, MemorySource::read, &source, bytes.size()));
+        }
+    }
+    pool_free(pool);
+}
+BENCHMARK(BM_EnginePoolParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Resident memory added by InitBase + model_load, measured in a fresh process
 // so that nothing freed by earlier benchmarks is reused.
@@ -313,12 +417,13 @@ public:
     void printSummary() const {
         std::printf("\nFigures (goal in brackets)\n");
         ratio("InitBase + model_load", "BM_InitBaseAndModelLoad", "gzread of the same files",
-              "BM_ZlibReadSameFiles", "<= 1.5x");
+              "BM_ZlibReadSameFiles", "<= 0.5x");
+        printSplit();
         if (const auto m = figure("BM_ResidentMemory")) {
             const double engine = m->counters.at("engine_MB");
             const double files = m->counters.at("files_MB");
             std::printf("  resident memory %.1f MB for %.1f MB of uncompressed files: %.2fx "
-                        "[<= 2x]\n",
+                        "[<= 1.1x]\n",
                         engine, files, engine / files);
         }
         const auto search = figure("BM_SubstringSearch");
@@ -348,6 +453,28 @@ private:
         if (a && b) {
             std::printf("  %s %.1f ms, %s %.1f ms: %.2fx [%s]\n", what, a->seconds * 1e3, base,
                         b->seconds * 1e3, a->seconds / b->seconds, goal);
+        }
+    }
+
+    // The decoder in use, the engine's time split and every decoder's time.
+    void printSplit() const {
+        const auto inflate = figure("BM_EngineDecompression");
+        const auto parse = figure("BM_EnginePoolParse");
+        if (inflate && parse) {
+            std::printf("  engine decoder %s, on one thread: decompression %.1f ms, parsing the "
+                        "pools %.1f ms\n",
+                        gunzip_decoder(), inflate->seconds * 1e3, parse->seconds * 1e3);
+        }
+        std::string line;
+        for (size_t i = 0; i < bench::allDecoders().size(); ++i) {
+            if (const auto f = figure("BM_Inflate/" + std::to_string(i))) {
+                line += std::string(line.empty() ? "" : ", ") +
+                        bench::decoderName(bench::allDecoders()[i]) + " " +
+                        std::to_string(static_cast<int>(f->seconds * 1e3 + 0.5)) + " ms";
+            }
+        }
+        if (!line.empty()) {
+            std::printf("  decompression alone, memory to memory: %s\n", line.c_str());
         }
     }
 

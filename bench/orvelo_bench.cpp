@@ -310,5 +310,8 @@ void RegisterAll() {
 } // namespace
 
 int main(int argc, char **argv) {
-    return bench::runInApplication(argc, argv, RegisterAll);
+    return bench::runInApplication(argc, argv, RegisterAll,
+                                   {{"StartToStartPage/demo", 30},
+                                    {"StartToStartPage/large", 200},
+                                    {"ShowAssembly/heavy", 16}});
 }

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 
 namespace bench {
 
@@ -22,7 +23,45 @@ void linkEntries(const std::filesystem::path &data, const QString &folder, const
     }
 }
 
-int runInApplication(int argc, char **argv, const std::function<void()> &registerAll) {
+namespace {
+
+// Console output as usual; the fastest real time of each benchmark is kept
+// for the figures printed after the runs.
+class GoalReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const double ms =
+                    run.real_accumulated_time / static_cast<double>(run.iterations) * 1e3;
+                const std::string name = run.run_name.function_name;
+                if (fastest.count(name) == 0 || ms < fastest[name]) {
+                    fastest[name] = ms;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintGoals(const std::vector<Goal> &goals) const {
+        std::printf("\nFigures (goal in brackets)\n");
+        for (const Goal &goal : goals) {
+            const auto it = fastest.find(goal.Name);
+            if (it != fastest.end()) {
+                std::printf("  %s %.1f ms [< %.0f ms]%s\n", goal.Name.c_str(), it->second,
+                            goal.Milliseconds, it->second < goal.Milliseconds ? "" : " missed");
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> fastest;
+};
+
+} // namespace
+
+int runInApplication(int argc, char **argv, const std::function<void()> &registerAll,
+                     const std::vector<Goal> &goals) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -32,7 +71,11 @@ int runInApplication(int argc, char **argv, const std::function<void()> &registe
     });
     registerAll();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    GoalReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!goals.empty()) {
+        reporter.PrintGoals(goals);
+    }
     benchmark::Shutdown();
     return 0;
 }
