@@ -2,15 +2,18 @@
 // byte: bit 0 keeps the input's own magic (else "STRF" is put in front), bit 1
 // gzips the rest, bit 2 then cuts the gzip stream in half. The answers are
 // checked against each other: an iterator yields exactly the prefix count,
-// each remainder completes its string, and each search hit holds the pattern.
+// each remainder completes its string, and each search hit holds the pattern;
+// the engine's data file reader gives the pool the gzip reader gives.
 #include "catalog_writer.h"
 #include "cp1251.h"
+#include "datafiles.h"
 #include "stringpool.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,9 +27,15 @@ void check(bool ok) {
         abort();
 }
 
+// The in-memory file the inputs are written to.
+int poolFile() {
+    static const int fd = memfd_create("pool", 0);
+    return fd;
+}
+
 // Reads `bytes` through the gzip reader from an in-memory file.
 int32_t readPool(string_pool *s, const std::string &bytes) {
-    static const int fd = memfd_create("pool", 0);
+    const int fd = poolFile();
     check(fd >= 0 && ftruncate(fd, 0) == 0);
     check(pwrite(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()));
     check(lseek(fd, 0, SEEK_SET) == 0);
@@ -85,6 +94,23 @@ void search(const string_pool *s, const std::string &pattern, int32_t mask) {
 
 } // namespace
 
+// The same file read as the engine reads a data file (inflated on a decoder
+// thread when the gzip stream is intact, else through the gzip reader) gives
+// the same pool and the same result.
+void checkDataReader(const string_pool *s, int32_t rc) {
+    string_pool *t = pool_new();
+    const std::string path = "/proc/self/fd/" + std::to_string(poolFile());
+    check(data_read_pool(t, path.c_str()) == (rc < 0 ? -1 : 0));
+    check(pool_count(t) == pool_count(s));
+    for (int32_t id = 1; id <= pool_count(s) && id < 4096; id++) {
+        const char *a = pool_string(s, id);
+        const char *b = pool_string(t, id);
+        check((a == nullptr) == (b == nullptr) && (!a || strcmp(a, b) == 0));
+        check(pool_tag(s, id) == pool_tag(t, id));
+    }
+    pool_free(t);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0)
         return 0;
@@ -99,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     string_pool *s = pool_new();
-    readPool(s, bytes);
+    checkDataReader(s, readPool(s, bytes));
     std::vector<std::string> texts;
     const int32_t count = pool_count(s);
     check(pool_string(s, 0) && !pool_string(s, -1) && !pool_string(s, count + 1));

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+    zlib1g-dev libisal-dev libdeflate-dev libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     nlohmann-json3-dev libcsv-dev
     qt6-base-dev qt6-multimedia-dev
