@@ -1,6 +1,7 @@
 #include "fake_base.h"
 #include "uBase.h"
 #include "uCatalog.h"
+#include "uLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,18 @@ TEST_F(Pictures, DecodesTheImageAndItsCallouts) {
     EXPECT_EQ(content->Callouts[1].Index, 1);
     // A full 12-byte field has no terminator; a mark shows its first 10 characters.
     EXPECT_EQ(content->Callouts[1].Label, QStringLiteral("Поз.123456"));
+}
+
+// Places at the int limits would overflow the marks' geometry.
+TEST_F(Pictures, CalloutPlacesAreClampedWhenRead) {
+    Picture().Callouts = {{INT32_MAX, INT32_MIN, "1"}, {-5, 7, "2"}};
+    const std::optional<RPictureContent> content = ReadPicture(9, true);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(content->Callouts.size(), 2);
+    EXPECT_EQ(content->Callouts[0].X, kMaxCoordinate);
+    EXPECT_EQ(content->Callouts[0].Y, -kMaxCoordinate);
+    EXPECT_EQ(content->Callouts[1].X, -5);
+    EXPECT_EQ(content->Callouts[1].Y, 7);
 }
 
 TEST_F(Pictures, NoCalloutsUnlessMarksAreWanted) {
