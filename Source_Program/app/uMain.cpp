@@ -59,6 +59,8 @@ const QString kNothingSelected = QStringLiteral("Выберите узел в д
 const QString kFavoriteAdded = QStringLiteral("Узел «%1» добавлен в избранное.");
 const QString kFavoriteKnown = QStringLiteral("Узел «%1» уже есть в избранном.");
 const QString kFavoriteRemoved = QStringLiteral("Узел «%1» убран из избранного.");
+const QString kFavoritesNotSaved =
+    QStringLiteral("Избранное не сохранено: не удалось записать файл %1");
 const QString kNoCatalogue = QStringLiteral("Каталог не открыт");
 const QString kNoCatalogueDetails =
     QStringLiteral("Файлы данных каталога не найдены или повреждены.");
@@ -95,7 +97,7 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     scrollBox = workStruct->GetScrollBox(QStringLiteral("scroll"));
     const QString favoritesName = Constant(QStringLiteral("listfavorefile"));
     session.OpenFavorites(favoritesName.isEmpty() ? QString() : FavoritesFile(favoritesName),
-                          [this](const QString &file) { LogStoreFailure(file); });
+                          [this](const QString &file) { ReportStoreFailure(file); });
     favoritesMenu = new TSkPopMenu(this);
     connect(favoritesMenu, &TSkPopMenu::ItemClicked, this,
             [this](TSkItem *item) { workStruct->ObjectClick(item); });
@@ -688,19 +690,23 @@ void TfrmMain::AddToFavorites() {
     for (const QTreeWidgetItem *at = item; at != nullptr; at = at->parent()) {
         pathUp.append(ItemId(at));
     }
-    const bool added = session.AddFavorite(pathUp, item->text(0));
-    ShowStatus((added ? kFavoriteAdded : kFavoriteKnown).arg(item->text(0)));
+    const EFavoriteChange change = session.AddFavorite(pathUp, item->text(0));
+    if (change != EFavoriteChange::NotSaved) {
+        const bool added = change == EFavoriteChange::Done;
+        ShowStatus((added ? kFavoriteAdded : kFavoriteKnown).arg(item->text(0)));
+    }
 }
 
 void TfrmMain::DeleteFavorite(const QString &text) {
-    if (session.DeleteFavorite(text)) {
+    if (session.DeleteFavorite(text) == EFavoriteChange::Done) {
         ShowStatus(kFavoriteRemoved.arg(FavoriteCaption(text)));
     }
 }
 
-void TfrmMain::LogStoreFailure(const QString &file) const {
+void TfrmMain::ReportStoreFailure(const QString &file) const {
     WriteLog(programFolder + QStringLiteral("log"),
              QStringLiteral("Избранное не записано: ") + file);
+    ShowMessage(kFavoritesNotSaved.arg(ToNativePath(file)));
 }
 
 QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening opening) {
@@ -758,6 +764,7 @@ void TfrmMain::GoToPart(int32_t part) {
 
 void TfrmMain::ShowFavoritesMenu(const QString &kind, const RHelpAction &request) {
     favoritesMenu->ClearItems();
+    session.RereadFavorites();
     for (const QString &entry : session.Favorites()) {
         favoritesMenu->AppendItem(FavoriteCaption(entry), kind, QString())->ItemData = entry;
     }

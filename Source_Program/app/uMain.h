@@ -149,7 +149,7 @@ private:
     void HidePicture();
     void RecordVisit(int32_t id, const QString &caption);
     void ShowHistoryButtons() const;
-    void LogStoreFailure(const QString &file) const;
+    void ReportStoreFailure(const QString &file) const;
     // Whether a catalogue is open; says why not when none is.
     bool CatalogueAvailable() const;
     // The catalogue page's speed button of that name; none, quietly, when
