@@ -62,6 +62,19 @@ const QString kFavoriteRemoved = QStringLiteral("Узел «%1» убран из
 const QString kFavoritesNotSaved =
     QStringLiteral("Избранное не сохранено: не удалось записать файл %1");
 const QString kNoCatalogue = QStringLiteral("Каталог не открыт");
+const QString kTreeCut =
+    QStringLiteral("Дерево модели %1 глубже %2 уровней: узлы ниже узла %3 не показаны");
+// The deepest assembly tree the catalogue compiler writes.
+constexpr int kMaxTreeLevels = 64;
+
+// The item's level in the tree: 1 for a top-level item.
+int ItemLevel(const QTreeWidgetItem *item) {
+    int level = 0;
+    for (; item != nullptr; item = item->parent()) {
+        ++level;
+    }
+    return level;
+}
 const QString kNoCatalogueDetails =
     QStringLiteral("Файлы данных каталога не найдены или повреждены.");
 
@@ -228,24 +241,40 @@ int32_t TfrmMain::ItemId(const QTreeWidgetItem *item) {
     return record ? record->ItemKey.toInt() : 0;
 }
 
+// An assembly at the deepest level the catalogue compiler allows shows no
+// children: a damaged tree could nest thousands of levels, and each level
+// opened costs time for all the levels above it.
 QTreeWidgetItem *TfrmMain::AddAssemblyItem(QTreeWidgetItem *parent, int32_t id,
                                            const QString &caption, bool hasChildren) {
     QTreeWidgetItem *item = assemblyTree->AddItem(parent, caption, QString::number(id));
     item->setData(0, kLoadedRole, false);
-    if (hasChildren) {
+    if (hasChildren && !AtTheCut(item)) {
         assemblyTree->AddItem(item, Constant(QStringLiteral("stree_load_child")), QString());
     }
     return item;
 }
 
-// A model number that does not convert leaves the tree empty; the error is
-// logged and the description goes on loading. No update lock here: the
-// window paints nothing while its description loads, and a lock taken now
-// would keep the tree's painting off for good.
+// A model that does not load (a number the catalogue lacks, a text that is
+// no number, a missing model file) leaves the tree empty and says why; the
+// description goes on loading. No update lock here: the window paints
+// nothing while its description loads, and a lock taken now would keep the
+// tree's painting off for good.
 void TfrmMain::FillTree() {
+    const QString model = Constant(QStringLiteral("iselect_model"));
+    assemblyTree->clear();
+    deepTreeLogged = false;
+    bool loaded = false;
     try {
-        session.OpenModel(StrToInt(Constant(QStringLiteral("iselect_model"))));
-        assemblyTree->clear();
+        loaded = session.OpenModel(StrToInt(model));
+    } catch (const EConvertError &) {
+    }
+    if (!loaded) {
+        if (CatalogueOpen()) {
+            ShowMessage(ModelFailureMessage(RemoveTrailingBackslash(programFolder), model));
+        }
+        return;
+    }
+    try {
         for (const RAssemblyItem &assembly : ReadChildAssemblies(0)) {
             AddAssemblyItem(nullptr, assembly.Id, assembly.Caption, assembly.HasChildren);
         }
@@ -254,8 +283,21 @@ void TfrmMain::FillTree() {
     }
 }
 
+// The first time an item at the deepest level is met, the log says so.
+bool TfrmMain::AtTheCut(const QTreeWidgetItem *item) {
+    if (ItemLevel(item) < kMaxTreeLevels) {
+        return false;
+    }
+    if (!deepTreeLogged) {
+        deepTreeLogged = true;
+        WriteLog(programFolder + QStringLiteral("log"),
+                 kTreeCut.arg(session.Model()).arg(kMaxTreeLevels).arg(ItemId(item)));
+    }
+    return true;
+}
+
 void TfrmMain::TreeExpanding(QTreeWidgetItem *item) {
-    if (item->data(0, kLoadedRole).toBool()) {
+    if (item->data(0, kLoadedRole).toBool() || AtTheCut(item)) {
         return;
     }
     item->setData(0, kLoadedRole, true);
@@ -716,12 +758,15 @@ QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening
     for (; known >= 0 && item == nullptr; --known) {
         item = FindItem(path.at(known));
     }
-    // ... then down from it, each level read as it opens.
+    // ... then down from it, each level read as it opens. Opened with its
+    // descendants, the first item reads every level below it at once.
+    bool descendantsRead = false;
     for (qsizetype below = known + 2; below < path.size() && item != nullptr; ++below) {
-        if (opening == ETreeOpening::WithDescendants) {
-            ExpandWithDescendants(item);
-        } else {
+        if (opening == ETreeOpening::PathOnly) {
             item->setExpanded(true);
+        } else if (!descendantsRead) {
+            ExpandWithDescendants(item);
+            descendantsRead = true;
         }
         item = FindItem(path.at(below));
     }

@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -195,6 +198,44 @@ TEST(BaseFailure, DamagedFilesAreCalledSo) {
     }
     EXPECT_FALSE(OpenBase(dir.path()));
     EXPECT_TRUE(BaseFailureMessage(dir.path()).contains(QStringLiteral("повреждены")));
+}
+
+struct RModelFailureCase {
+    const char *model;
+    std::vector<const char *> present; // model files the folder holds
+    const char *says;
+};
+
+TEST(ModelFailure, NamesTheModelTheFolderAndWhatIsWrong) {
+    const RModelFailureCase cases[] = {
+        {"999",
+         {},
+         "Не найдены файлы модели: udata/00000999.bin, sdata/00000999.bin, "
+         "ddata/00000999.bin."},
+        {"101",
+         {"udata/00000101.bin", "ddata/00000101.bin"},
+         "Не найдены файлы модели: sdata/00000101.bin."},
+        {"101",
+         {"udata/00000101.bin", "sdata/00000101.bin", "ddata/00000101.bin"},
+         "Файлы модели повреждены."},
+        {"abc", {}, "Номер модели должен быть целым числом больше нуля."},
+        {"-3", {}, "Номер модели должен быть целым числом больше нуля."},
+    };
+    for (const RModelFailureCase &row : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const char *name : row.present) {
+            const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile(path).open(QIODevice::WriteOnly);
+        }
+        const QString message = ModelFailureMessage(dir.path(), QString::fromLatin1(row.model));
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось загрузить модель ") +
+                                       QString::fromLatin1(row.model)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(dir.path())) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QString::fromUtf8(row.says))) << message.toStdString();
+    }
 }
 
 } // namespace
