@@ -3,6 +3,7 @@
 #include "gPack.h"
 #include "skItemView.h"
 #include "skShortCut.h"
+#include "uLimits.h"
 #include "uUtils.h"
 
 #include <QEvent>
@@ -67,7 +68,7 @@ void TSkListView::SetColumns(const QString &header) {
         AddColumn(SplitFirst(column, QStringLiteral("[")));
         const QString width = TextBefore(column, QStringLiteral("]"));
         if (!width.isEmpty()) {
-            setColumnWidth(columnCount() - 1, StrToInt(width));
+            setColumnWidth(columnCount() - 1, ClampExtent(StrToInt(width)));
         }
     } while (!rest.isEmpty());
 }

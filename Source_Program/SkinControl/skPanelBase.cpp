@@ -1,6 +1,7 @@
 #include "skPanelBase.h"
 
 #include "skAlign.h"
+#include "uLimits.h"
 #include "uUtils.h"
 
 #include <QMouseEvent>
@@ -12,7 +13,7 @@ namespace {
 // Where a panel of the given extent starts when centred in the parent's extent;
 // a larger panel is cut on both sides alike.
 int CentredStart(int parentExtent, int extent) {
-    return (parentExtent - extent) / 2;
+    return ClampCoordinate((qint64(parentExtent) - extent) / 2);
 }
 
 } // namespace
@@ -55,10 +56,10 @@ void TSkPanelBase::ApplyPercentSize() {
     const QSize client = parentWidget()->contentsRect().size();
     QSize size = this->size();
     if (PercentWidth != 0 && client.width() != 0) {
-        size.setWidth(client.width() / 100 * PercentWidth);
+        size.setWidth(ClampExtent(qint64(client.width() / 100) * PercentWidth));
     }
     if (PercentHeight != 0 && client.height() != 0) {
-        size.setHeight(client.height() / 100 * PercentHeight);
+        size.setHeight(ClampExtent(qint64(client.height() / 100) * PercentHeight));
     }
     if (size != this->size()) {
         SetControlBounds(this, QRect(pos(), size));

@@ -59,18 +59,45 @@ base_ops *Base() {
     return Held().Table;
 }
 
-QString BaseFailureMessage(const QString &folder) {
+namespace {
+
+// The message's end: the files of the list that the folder lacks, or that
+// they are damaged when it holds them all.
+QString MissingFilesText(const QString &folder, const QStringList &names, const QString &what) {
     QStringList missing;
-    for (const QString &name : RequiredBaseFiles()) {
+    for (const QString &name : names) {
         if (!FileExists(AddTrailingBackslash(folder) + name)) {
-            missing.append(name);
+            missing.append(ToNativePath(name));
         }
     }
-    QString text = QStringLiteral("Не удалось открыть каталог запчастей в папке\r\n") +
-                   ToNativePath(folder) + QStringLiteral("\r\n");
     if (missing.isEmpty()) {
-        return text + QStringLiteral("Файлы каталога повреждены.");
+        return QStringLiteral("Файлы %1 повреждены.").arg(what);
     }
-    return text + QStringLiteral("Не найдены файлы каталога: ") +
-           missing.join(QStringLiteral(", ")) + u'.';
+    return QStringLiteral("Не найдены файлы %1: ").arg(what) + missing.join(QStringLiteral(", ")) +
+           u'.';
+}
+
+} // namespace
+
+QString BaseFailureMessage(const QString &folder) {
+    return QStringLiteral("Не удалось открыть каталог запчастей в папке\r\n") +
+           ToNativePath(folder) + QStringLiteral("\r\n") +
+           MissingFilesText(folder, RequiredBaseFiles(), QStringLiteral("каталога"));
+}
+
+QStringList ModelFiles(int32_t model) {
+    const QString number = QStringLiteral("%1.bin").arg(model, 8, 10, QLatin1Char('0'));
+    return {QStringLiteral("udata\\") + number, QStringLiteral("sdata\\") + number,
+            QStringLiteral("ddata\\") + number};
+}
+
+QString ModelFailureMessage(const QString &folder, const QString &model) {
+    const QString text = QStringLiteral("Не удалось загрузить модель %1 из папки\r\n").arg(model) +
+                         ToNativePath(folder) + QStringLiteral("\r\n");
+    bool number = false;
+    const int32_t id = model.trimmed().toInt(&number);
+    if (!number || id <= 0) {
+        return text + QStringLiteral("Номер модели должен быть целым числом больше нуля.");
+    }
+    return text + MissingFilesText(folder, ModelFiles(id), QStringLiteral("модели"));
 }

@@ -36,3 +36,10 @@ qint64 BasePictureFileSize();
 // it names the folder and the data files that are missing, or says that the
 // files are damaged when all of them are there.
 QString BaseFailureMessage(const QString &folder);
+// The data files of a model, "udata\00000101.bin" and so on.
+QStringList ModelFiles(int32_t model);
+// The Russian message shown when a model (the text the interface names it
+// by) does not load from the catalogue in the folder: it names the model,
+// the folder, and the model's files that are missing, or says that they are
+// damaged when all of them are there, or that the text is no model number.
+QString ModelFailureMessage(const QString &folder, const QString &model);

@@ -2,6 +2,7 @@
 
 #include "cp1251codec.h"
 #include "uBase.h"
+#include "uLimits.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -35,8 +36,8 @@ QString AssemblyCaption(base_ops *base, int32_t id) {
 RCallout DecodeCallout(const char *record, int index) {
     RCallout callout;
     callout.Index = index;
-    callout.X = qFromLittleEndian<qint32>(record);
-    callout.Y = qFromLittleEndian<qint32>(record + 4);
+    callout.X = ClampCoordinate(qFromLittleEndian<qint32>(record));
+    callout.Y = ClampCoordinate(qFromLittleEndian<qint32>(record + 4));
     const char *label = record + kLabelOffset;
     const int length = static_cast<int>(qstrnlen(label, kLabelField));
     callout.Label = FromCp1251(QByteArray(label, length)).left(kMaxLabelLength);

@@ -38,24 +38,36 @@ void TCatalogSession::OpenFavorites(const QString &file, TStoreFailed onStoreFai
     favorites = file.isEmpty() ? QStringList() : LoadFavorites(file);
 }
 
-bool TCatalogSession::AddFavorite(const QList<int32_t> &pathUp, const QString &caption) {
-    if (!AddFavoriteEntry(favorites, FavoriteEntry(pathUp, caption))) {
-        return false;
+void TCatalogSession::RereadFavorites() {
+    if (!favoritesFile.isEmpty()) {
+        favorites = LoadFavorites(favoritesFile);
     }
-    StoreFavorites();
-    return true;
 }
 
-bool TCatalogSession::DeleteFavorite(const QString &entry) {
-    const bool held = favorites.removeOne(entry);
-    StoreFavorites();
-    return held;
+EFavoriteChange TCatalogSession::AddFavorite(const QList<int32_t> &pathUp, const QString &caption) {
+    const QString entry = FavoriteEntry(pathUp, caption);
+    return ChangeFavorites([&entry](QStringList &list) { return AddFavoriteEntry(list, entry); });
 }
 
-void TCatalogSession::StoreFavorites() const {
-    if (!favoritesFile.isEmpty() && !::StoreFavorites(favoritesFile, favorites) && storeFailed) {
-        storeFailed(favoritesFile);
+EFavoriteChange TCatalogSession::DeleteFavorite(const QString &entry) {
+    return ChangeFavorites([&entry](QStringList &list) { return list.removeOne(entry); });
+}
+
+// The change is made to what the file holds now, so that the list shown is
+// always the list stored, also when the write fails or another copy wrote.
+EFavoriteChange TCatalogSession::ChangeFavorites(const std::function<bool(QStringList &)> &change) {
+    if (favoritesFile.isEmpty()) {
+        return change(favorites) ? EFavoriteChange::Done : EFavoriteChange::Unchanged;
     }
+    const RFavoritesUpdate update = UpdateFavorites(favoritesFile, change);
+    favorites = update.Stored;
+    if (!update.Saved) {
+        if (storeFailed) {
+            storeFailed(favoritesFile);
+        }
+        return EFavoriteChange::NotSaved;
+    }
+    return update.Changed ? EFavoriteChange::Done : EFavoriteChange::Unchanged;
 }
 
 RPartSearch TCatalogSession::FindByNumber(const QString &text, const TProgress &progress) const {

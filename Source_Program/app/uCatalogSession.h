@@ -33,6 +33,13 @@ struct RPartSearch {
     QList<TPartValues> Records; // the record of each of Parts, as the search read it
 };
 
+// What a change of the favourites came to.
+enum class EFavoriteChange {
+    Done,      // made and, with a favourites file, stored
+    Unchanged, // the list held the entry already, or did not hold it
+    NotSaved,  // the file could not be written: the list is what it holds
+};
+
 class TCatalogSession final {
 public:
     // Receives the path of a favourites file that could not be written.
@@ -67,14 +74,15 @@ public:
     // Reads the favourites file (none for an empty path); later changes are
     // stored there, a failed write reported to the sink.
     void OpenFavorites(const QString &file, TStoreFailed onStoreFailed);
-    // Entries "57.12.3.;caption", newest first.
+    // Reads the file again, for what another running copy stored.
+    void RereadFavorites();
+    // Entries "57.12.3.;caption", newest first: with a favourites file,
+    // what it held when last read or written.
     const QStringList &Favorites() const { return favorites; }
-    // Puts the assembly at the top and stores the list; false (and no
-    // change) when the list holds it already.
-    bool AddFavorite(const QList<int32_t> &pathUp, const QString &caption);
-    // Removes the entry when the list holds it; the file is written anyway.
-    // False when the list did not hold it.
-    bool DeleteFavorite(const QString &entry);
+    // Puts the assembly at the top of the list stored now and stores it.
+    EFavoriteChange AddFavorite(const QList<int32_t> &pathUp, const QString &caption);
+    // Removes the entry from the list stored now, when it holds it.
+    EFavoriteChange DeleteFavorite(const QString &entry);
 
     // ---- finding parts ----
 
@@ -97,7 +105,7 @@ public:
     static RPathIds EntryPath(const QString &entry);
 
 private:
-    void StoreFavorites() const;
+    EFavoriteChange ChangeFavorites(const std::function<bool(QStringList &)> &change);
 
     int32_t model = 0;
     QStringList history;

@@ -5,6 +5,7 @@
 #include "uUtils.h"
 
 #include <QFile>
+#include <QLockFile>
 
 #include <filesystem>
 #include <system_error>
@@ -12,6 +13,9 @@
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
+
+// How long a copy waits for another one's write to end.
+constexpr int kLockWaitMs = 3000;
 
 } // namespace
 
@@ -108,4 +112,25 @@ bool StoreFavorites(const QString &file, const QStringList &list) {
         return false;
     }
     return true;
+}
+
+RFavoritesUpdate UpdateFavorites(const QString &file,
+                                 const std::function<bool(QStringList &)> &change) {
+    RFavoritesUpdate update;
+    QLockFile lock(ToNativePath(file) + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        update.Stored = LoadFavorites(file);
+        update.Saved = false;
+        return update;
+    }
+    update.Stored = LoadFavorites(file);
+    QStringList changed = update.Stored;
+    update.Changed = change(changed);
+    if (update.Changed) {
+        update.Saved = StoreFavorites(file, changed);
+        if (update.Saved) {
+            update.Stored = changed;
+        }
+    }
+    return update;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 
 // The list never holds more entries than this.
 inline constexpr int kMaxFavorites = 30;
@@ -48,3 +49,16 @@ QStringList LoadFavorites(const QString &file);
 // failed write (a full disk, a crash) leaves the stored favourites as they
 // were. False when the file could not be replaced.
 bool StoreFavorites(const QString &file, const QStringList &list);
+
+// What a change of the stored favourites came to.
+struct RFavoritesUpdate {
+    QStringList Stored;   // what the file holds afterwards
+    bool Changed = false; // the change altered the list stored
+    bool Saved = true;    // false: the file could not be locked or written
+};
+// Applies the change (which returns whether it altered the list) to the
+// entries the file holds now and writes them back, all under the lock file
+// "<file>.lock": two running copies each keep what the other stored. A
+// change that alters nothing writes nothing.
+RFavoritesUpdate UpdateFavorites(const QString &file,
+                                 const std::function<bool(QStringList &)> &change);

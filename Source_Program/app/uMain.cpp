@@ -59,7 +59,22 @@ const QString kNothingSelected = QStringLiteral("Выберите узел в д
 const QString kFavoriteAdded = QStringLiteral("Узел «%1» добавлен в избранное.");
 const QString kFavoriteKnown = QStringLiteral("Узел «%1» уже есть в избранном.");
 const QString kFavoriteRemoved = QStringLiteral("Узел «%1» убран из избранного.");
+const QString kFavoritesNotSaved =
+    QStringLiteral("Избранное не сохранено: не удалось записать файл %1");
 const QString kNoCatalogue = QStringLiteral("Каталог не открыт");
+const QString kTreeCut =
+    QStringLiteral("Дерево модели %1 глубже %2 уровней: узлы ниже узла %3 не показаны");
+// The deepest assembly tree the catalogue compiler writes.
+constexpr int kMaxTreeLevels = 64;
+
+// The item's level in the tree: 1 for a top-level item.
+int ItemLevel(const QTreeWidgetItem *item) {
+    int level = 0;
+    for (; item != nullptr; item = item->parent()) {
+        ++level;
+    }
+    return level;
+}
 const QString kNoCatalogueDetails =
     QStringLiteral("Файлы данных каталога не найдены или повреждены.");
 
@@ -95,7 +110,7 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     scrollBox = workStruct->GetScrollBox(QStringLiteral("scroll"));
     const QString favoritesName = Constant(QStringLiteral("listfavorefile"));
     session.OpenFavorites(favoritesName.isEmpty() ? QString() : FavoritesFile(favoritesName),
-                          [this](const QString &file) { LogStoreFailure(file); });
+                          [this](const QString &file) { ReportStoreFailure(file); });
     favoritesMenu = new TSkPopMenu(this);
     connect(favoritesMenu, &TSkPopMenu::ItemClicked, this,
             [this](TSkItem *item) { workStruct->ObjectClick(item); });
@@ -226,24 +241,40 @@ int32_t TfrmMain::ItemId(const QTreeWidgetItem *item) {
     return record ? record->ItemKey.toInt() : 0;
 }
 
+// An assembly at the deepest level the catalogue compiler allows shows no
+// children: a damaged tree could nest thousands of levels, and each level
+// opened costs time for all the levels above it.
 QTreeWidgetItem *TfrmMain::AddAssemblyItem(QTreeWidgetItem *parent, int32_t id,
                                            const QString &caption, bool hasChildren) {
     QTreeWidgetItem *item = assemblyTree->AddItem(parent, caption, QString::number(id));
     item->setData(0, kLoadedRole, false);
-    if (hasChildren) {
+    if (hasChildren && !AtTheCut(item)) {
         assemblyTree->AddItem(item, Constant(QStringLiteral("stree_load_child")), QString());
     }
     return item;
 }
 
-// A model number that does not convert leaves the tree empty; the error is
-// logged and the description goes on loading. No update lock here: the
-// window paints nothing while its description loads, and a lock taken now
-// would keep the tree's painting off for good.
+// A model that does not load (a number the catalogue lacks, a text that is
+// no number, a missing model file) leaves the tree empty and says why; the
+// description goes on loading. No update lock here: the window paints
+// nothing while its description loads, and a lock taken now would keep the
+// tree's painting off for good.
 void TfrmMain::FillTree() {
+    const QString model = Constant(QStringLiteral("iselect_model"));
+    assemblyTree->clear();
+    deepTreeLogged = false;
+    bool loaded = false;
     try {
-        session.OpenModel(StrToInt(Constant(QStringLiteral("iselect_model"))));
-        assemblyTree->clear();
+        loaded = session.OpenModel(StrToInt(model));
+    } catch (const EConvertError &) {
+    }
+    if (!loaded) {
+        if (CatalogueOpen()) {
+            ShowMessage(ModelFailureMessage(RemoveTrailingBackslash(programFolder), model));
+        }
+        return;
+    }
+    try {
         for (const RAssemblyItem &assembly : ReadChildAssemblies(0)) {
             AddAssemblyItem(nullptr, assembly.Id, assembly.Caption, assembly.HasChildren);
         }
@@ -252,8 +283,21 @@ void TfrmMain::FillTree() {
     }
 }
 
+// The first time an item at the deepest level is met, the log says so.
+bool TfrmMain::AtTheCut(const QTreeWidgetItem *item) {
+    if (ItemLevel(item) < kMaxTreeLevels) {
+        return false;
+    }
+    if (!deepTreeLogged) {
+        deepTreeLogged = true;
+        WriteLog(programFolder + QStringLiteral("log"),
+                 kTreeCut.arg(session.Model()).arg(kMaxTreeLevels).arg(ItemId(item)));
+    }
+    return true;
+}
+
 void TfrmMain::TreeExpanding(QTreeWidgetItem *item) {
-    if (item->data(0, kLoadedRole).toBool()) {
+    if (item->data(0, kLoadedRole).toBool() || AtTheCut(item)) {
         return;
     }
     item->setData(0, kLoadedRole, true);
@@ -689,19 +733,23 @@ void TfrmMain::AddToFavorites() {
     for (const QTreeWidgetItem *at = item; at != nullptr; at = at->parent()) {
         pathUp.append(ItemId(at));
     }
-    const bool added = session.AddFavorite(pathUp, item->text(0));
-    ShowStatus((added ? kFavoriteAdded : kFavoriteKnown).arg(item->text(0)));
+    const EFavoriteChange change = session.AddFavorite(pathUp, item->text(0));
+    if (change != EFavoriteChange::NotSaved) {
+        const bool added = change == EFavoriteChange::Done;
+        ShowStatus((added ? kFavoriteAdded : kFavoriteKnown).arg(item->text(0)));
+    }
 }
 
 void TfrmMain::DeleteFavorite(const QString &text) {
-    if (session.DeleteFavorite(text)) {
+    if (session.DeleteFavorite(text) == EFavoriteChange::Done) {
         ShowStatus(kFavoriteRemoved.arg(FavoriteCaption(text)));
     }
 }
 
-void TfrmMain::LogStoreFailure(const QString &file) const {
+void TfrmMain::ReportStoreFailure(const QString &file) const {
     WriteLog(programFolder + QStringLiteral("log"),
              QStringLiteral("Избранное не записано: ") + file);
+    ShowMessage(kFavoritesNotSaved.arg(ToNativePath(file)));
 }
 
 QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening opening) {
@@ -711,12 +759,15 @@ QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening
     for (; known >= 0 && item == nullptr; --known) {
         item = FindItem(path.at(known));
     }
-    // ... then down from it, each level read as it opens.
+    // ... then down from it, each level read as it opens. Opened with its
+    // descendants, the first item reads every level below it at once.
+    bool descendantsRead = false;
     for (qsizetype below = known + 2; below < path.size() && item != nullptr; ++below) {
-        if (opening == ETreeOpening::WithDescendants) {
-            ExpandWithDescendants(item);
-        } else {
+        if (opening == ETreeOpening::PathOnly) {
             item->setExpanded(true);
+        } else if (!descendantsRead) {
+            ExpandWithDescendants(item);
+            descendantsRead = true;
         }
         item = FindItem(path.at(below));
     }
@@ -759,6 +810,7 @@ void TfrmMain::GoToPart(int32_t part) {
 
 void TfrmMain::ShowFavoritesMenu(const QString &kind, const RHelpAction &request) {
     favoritesMenu->ClearItems();
+    session.RereadFavorites();
     for (const QString &entry : session.Favorites()) {
         favoritesMenu->AppendItem(FavoriteCaption(entry), kind, QString())->ItemData = entry;
     }

@@ -144,12 +144,14 @@ private:
     void ScrollToHighlightedMark() const;
     QTreeWidgetItem *AddAssemblyItem(QTreeWidgetItem *parent, int32_t id, const QString &caption,
                                      bool hasChildren);
+    // True for an item at the deepest level shown, which reads no children.
+    bool AtTheCut(const QTreeWidgetItem *item);
     void ExpandWithDescendants(QTreeWidgetItem *item);
     void ClearMarks();
     void HidePicture();
     void RecordVisit(int32_t id, const QString &caption);
     void ShowHistoryButtons() const;
-    void LogStoreFailure(const QString &file) const;
+    void ReportStoreFailure(const QString &file) const;
     // Whether a catalogue is open; says why not when none is.
     bool CatalogueAvailable() const;
     // The catalogue page's speed button of that name; none, quietly, when
@@ -196,6 +198,7 @@ private:
     bool syncEnabled = true;            // cleared while a row and the marks are being matched
     int32_t shownAssembly = 0;          // the id ShowAssembly last showed; 0: none
     QTimer *treeMoveTimer = nullptr;    // ShowMovedAssembly after the last keyboard move
+    bool deepTreeLogged = false;        // the model's tree was cut at its deepest level
     bool infoSwitch = false;            // "/info": every shown assembly tells its id first
     QPointer<TSkPopMenu> favoritesMenu; // rebuilt each time it pops up
 };

@@ -1,9 +1,11 @@
 #include "uUtils.h"
 
 #include "cp1251codec.h"
+#include "uLimits.h"
 
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -236,7 +238,7 @@ void SetFontFromString(QFont &font, QColor &color, const QString &text) {
         font.setFamily(name);
     if (!size.isEmpty()) {
         // A negative size is a height in pixels, as the platform's fonts take it.
-        const int points = StrToInt(size);
+        const int points = std::clamp(StrToInt(size), -kMaxFontSize, kMaxFontSize);
         if (points > 0)
             font.setPointSize(points);
         else if (points < 0)

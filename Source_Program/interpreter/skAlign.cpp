@@ -1,5 +1,7 @@
 #include "skAlign.h"
 
+#include "uLimits.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -186,18 +188,19 @@ void TAlignManager::PlaceDocked(TAlign side, QRect &room) {
 // One axis of a free control: its new start and length from the measured
 // start and length, the parent's measured and current lengths and the anchors
 // of the near and far edge. Returns false when the axis stays as it is.
+// Computed in 64 bits and clamped, so that no place or length overflows.
 bool FollowAxis(int start, int length, int measuredParent, int parentNow, bool nearEdge,
                 bool farEdge, int &newStart, int &newLength) {
-    const int growth = parentNow - measuredParent;
+    const qint64 growth = qint64(parentNow) - measuredParent;
     newStart = start;
     newLength = length;
     if (nearEdge && farEdge) {
-        newLength = std::max(0, length + growth);
+        newLength = ClampExtent(length + growth);
     } else if (farEdge) {
-        newStart = start + growth;
+        newStart = ClampCoordinate(start + growth);
     } else if (!nearEdge && measuredParent > 0) {
-        const long long centre = start + length / 2;
-        newStart = static_cast<int>(centre * parentNow / measuredParent) - length / 2;
+        const qint64 centre = qint64(start) + length / 2;
+        newStart = ClampCoordinate(centre * parentNow / measuredParent - length / 2);
     } else {
         return false;
     }

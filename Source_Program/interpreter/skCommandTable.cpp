@@ -45,10 +45,29 @@ void FormMaxi(const RCommandCall &call) {
     window->update();
 }
 
+// How many "form_show" windows may open inside each other. A description
+// that shows itself from its own form action would otherwise nest windows
+// until the stack runs out.
+constexpr int kMaxFormNesting = 8;
+
+// The described windows the window lies in, itself included.
+int FormDepth(const QWidget *window) {
+    int depth = 0;
+    for (const QWidget *w = window; w != nullptr; w = w->parentWidget()) {
+        depth += qobject_cast<const TSkForm *>(w) != nullptr ? 1 : 0;
+    }
+    return depth;
+}
+
 // The description in a window of its own, shown modally; interpreter and
 // window go when it closes (also when its loading fails).
 void FormShow(const RCommandCall &call) {
     if (call.p1.isEmpty()) {
+        return;
+    }
+    if (FormDepth(call.stract.Window()) > kMaxFormNesting) {
+        call.stract.ShowError(QStringLiteral("form_show. Слишком много вложенных окон: ") +
+                              call.p1);
         return;
     }
     TfrmFORM form(call.stract.Window());

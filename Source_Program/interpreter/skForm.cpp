@@ -7,6 +7,7 @@
 #include "skShortCut.h"
 #include "skSkinFrame.h"
 #include "skUseStract.h"
+#include "uLimits.h"
 #include "uUtils.h"
 
 #include <QApplication>
@@ -162,12 +163,19 @@ void TSkForm::SetHelpButton(bool flag) {
 }
 
 void TSkForm::SetFormSize(int width, int height) {
-    SetClientSize(QSize(width, height));
+    SetClientSize(ScreenBoundSize(OwnScreen(), width, height));
     LayoutPages();
 }
 
+// A window's back buffer is as large as the window: a size from a description
+// or the registry is cut to the screen's available area.
+QSize TSkForm::ScreenBoundSize(const QScreen *screen, int width, int height) {
+    const QSize size(ClampExtent(width), ClampExtent(height));
+    return screen != nullptr ? size.boundedTo(screen->availableGeometry().size()) : size;
+}
+
 void TSkForm::SetFormPos(int left, int top) {
-    move(left, top);
+    move(ClampCoordinate(left), ClampCoordinate(top));
     placed = true;
 }
 

@@ -137,6 +137,7 @@ private:
     void FitWhenFramed();
     QMargins FrameMargins() const; // none until the window manager has framed the window
     void SetClientSize(const QSize &size);
+    static QSize ScreenBoundSize(const QScreen *screen, int width, int height);
 
     QStackedWidget *pageBook = nullptr;
     bool placed = false;           // shown, or given a place by the program; not centred at show

@@ -13,6 +13,7 @@
 #include "skUtils.h"
 #include "skValues.h"
 #include "uHooks.h"
+#include "uLimits.h"
 #include "uUtils.h"
 
 #include <QApplication>
@@ -27,7 +28,11 @@ TSkForm *Form(const RKeyTarget &target) {
 
 // ---- keys every type accepts ----
 
+// Places and sizes are clamped here, where descriptions set them: Qt's
+// edge arithmetic overflows near the int limits.
 void SetEdge(const RKeyTarget &target, int left, int top) {
+    left = ClampCoordinate(left);
+    top = ClampCoordinate(top);
     if (TSkForm *form = Form(target)) {
         form->SetFormPos(left, top);
     } else {
@@ -37,6 +42,8 @@ void SetEdge(const RKeyTarget &target, int left, int top) {
 }
 
 void SetSize(const RKeyTarget &target, int width, int height) {
+    width = ClampExtent(width);
+    height = ClampExtent(height);
     if (TSkForm *form = Form(target)) {
         form->SetFormSize(width, height);
     } else {
@@ -131,11 +138,11 @@ void KeySavePos(const RKeyTarget &target, const QString &value) {
 }
 
 void KeyMinWidth(const RKeyTarget &target, const QString &value) {
-    Form(target)->setMinimumWidth(StrToInt(value));
+    Form(target)->setMinimumWidth(ClampExtent(StrToInt(value)));
 }
 
 void KeyMinHeight(const RKeyTarget &target, const QString &value) {
-    Form(target)->setMinimumHeight(StrToInt(value));
+    Form(target)->setMinimumHeight(ClampExtent(StrToInt(value)));
 }
 
 void KeyActionResize(const RKeyTarget &target, const QString &value) {

@@ -6,6 +6,7 @@
 #include "skUseStract.h"
 #include "skUtils.h"
 #include "skValues.h"
+#include "uLimits.h"
 #include "uUtils.h"
 
 #include <QAbstractButton>
@@ -60,17 +61,17 @@ void KeySkinWithFile(const RKeyTarget &target, const QString &value) {
 }
 
 void KeyMinWidth(const RKeyTarget &target, const QString &value) {
-    KeyWidget(target)->setMinimumWidth(StrToInt(value));
+    KeyWidget(target)->setMinimumWidth(ClampExtent(StrToInt(value)));
 }
 
 void KeyMaxWidth(const RKeyTarget &target, const QString &value) {
-    KeyWidget(target)->setMaximumWidth(StrToInt(value));
+    KeyWidget(target)->setMaximumWidth(ClampExtent(StrToInt(value)));
 }
 
 void KeyMinHeight(const RKeyTarget &target, const QString &value) {
-    KeyWidget(target)->setMinimumHeight(StrToInt(value));
+    KeyWidget(target)->setMinimumHeight(ClampExtent(StrToInt(value)));
 }
 
 void KeyMaxHeight(const RKeyTarget &target, const QString &value) {
-    KeyWidget(target)->setMaximumHeight(StrToInt(value));
+    KeyWidget(target)->setMaximumHeight(ClampExtent(StrToInt(value)));
 }

@@ -1,5 +1,6 @@
 #include "skSplash.h"
 
+#include "uLimits.h"
 #include "uUtils.h"
 
 #include <QApplication>
@@ -87,7 +88,8 @@ void TSkSplash::MakeBar(QString fields) {
             break; // the fields read so far stay in force
         }
     }
-    bar->setGeometry(left, top, width, height);
+    bar->setGeometry(ClampCoordinate(left), ClampCoordinate(top), ClampExtent(width),
+                     ClampExtent(height));
 }
 
 void TSkSplash::Step() {

@@ -506,8 +506,21 @@ void TSkStract::DoAction(const RHelpAction &request) {
     }
 }
 
+// An action that clicks its own object, directly or through others, would
+// recurse until the stack runs out: a click of an object whose click is still
+// running is refused and reported.
 void TSkStract::ObjectClick(QObject *object) {
+    if (clicking.contains(object)) {
+        ShowError(QStringLiteral("ObjectClick. Действие объекта ") + object->objectName() +
+                  QStringLiteral(" вызывает само себя"));
+        return;
+    }
+    clicking.insert(object);
+    const QPointer<TSkStract> self(this);
     DoAction(ClickRequest(*this, object));
+    if (self != nullptr) {
+        clicking.remove(object);
+    }
 }
 
 void TSkStract::ObjectKey(QObject *object, int key) {

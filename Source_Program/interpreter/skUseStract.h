@@ -17,6 +17,7 @@
 #include "skSplash.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -193,8 +194,9 @@ private:
     TSkSplash splash;
     TSkSkin skins;
     TSkObjectLists objects;
-    QString pageName;          // the form section's name, lower case
-    RWorkList *work = nullptr; // the sections still to make, while loading
+    QString pageName;               // the form section's name, lower case
+    RWorkList *work = nullptr;      // the sections still to make, while loading
+    QSet<const QObject *> clicking; // the objects whose click is running
 };
 
 // Clears ShowErrors of the interpreter for look-ups that may fail, and sets

@@ -64,6 +64,20 @@ bool IsSafeMemberName(const QString &name) {
     });
 }
 
+// Whether the path, once its folders exist, lands inside the folder: the
+// nearest part of it that exists already (a folder, a link, the file) must
+// resolve to a place inside. A link in the target to elsewhere is refused.
+bool LandsInside(const QString &folder, const QString &path) {
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    QString existing = path;
+    while (!QFileInfo(existing).isSymLink() && !QFileInfo::exists(existing)) {
+        existing = QFileInfo(existing).path();
+    }
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    return !root.isEmpty() && !real.isEmpty() &&
+           (real == root || real.startsWith(root + QDir::separator()));
+}
+
 bool WriteFile(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -205,6 +219,12 @@ int ExtractArchive(const QString &archive, const QString &folder, const QStringL
             continue;
         }
         const QString path = QDir(folder).filePath(ToNativePath(name));
+        QDir().mkpath(folder);
+        if (!LandsInside(folder, path)) {
+            err << name << ": refused, a link in " << folder << " leads outside it\n";
+            ++failures;
+            continue;
+        }
         if (!WriteFile(path, MemberBytes(index))) {
             err << path << ": cannot be written\n";
             ++failures;

@@ -1,5 +1,8 @@
 #include "catalog_output.h"
 
+#include "scratch_folder.h"
+
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -54,22 +57,21 @@ void removeStaleModelFiles(const Catalogue &catalogue, const fs::path &folder) {
 
 } // namespace
 
+// The files are written into a staging folder of a new name inside the
+// target (on its file system, so that they move by renaming) and moved into
+// place once all are written.
 bool installCatalogue(const Catalogue &catalogue, const fs::path &folder, Diagnostics &diag) {
-    const fs::path staging = folder / ".catalogue-new";
+    std::optional<ScratchFolder> staging;
     try {
-        fs::create_directories(folder);
-        fs::remove_all(staging);
-        writeCatalogue(staging, catalogue);
+        staging.emplace(folder, ".catalogue-new-");
+        writeCatalogue(staging->path(), catalogue);
     } catch (const std::exception &e) {
         diag.error(std::string("cannot write the catalogue: ") + e.what());
-        std::error_code ignored;
-        fs::remove_all(staging, ignored);
         return false;
     }
     try {
-        moveFiles(staging, folder);
+        moveFiles(staging->path(), folder);
         removeStaleModelFiles(catalogue, folder);
-        fs::remove_all(staging);
     } catch (const std::exception &e) {
         diag.error(std::string("cannot move the catalogue into place: ") + e.what());
         return false;

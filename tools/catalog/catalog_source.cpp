@@ -105,7 +105,8 @@ private:
 
     std::optional<std::string> loadFile(const std::string &relative, const SourcePlace &from) {
         std::string reason;
-        std::optional<std::string> bytes = readFileBytes(source_.folder / relative, reason);
+        std::optional<std::string> bytes =
+            readFileBytes(source_.folder / relative, source_.folder, reason);
         if (!bytes) {
             diag_.error(from, "cannot read " + display(relative) + ": " + reason);
         }
@@ -388,13 +389,52 @@ private:
 
 } // namespace
 
-std::optional<std::string> readFileBytes(const fs::path &path, std::string &reason) {
+namespace {
+
+bool liesInside(const fs::path &path, const fs::path &folder) {
+    const auto [end, at] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return end == folder.end() && at != path.end();
+}
+
+// The file's real path when it may be read; nullopt with the reason why not.
+std::optional<fs::path> readablePath(const fs::path &path, const fs::path &within,
+                                     std::string &reason) {
     std::error_code error;
-    if (fs::is_directory(path, error)) {
+    const fs::path real = fs::canonical(path, error);
+    if (error) {
+        reason = error.message();
+        return std::nullopt;
+    }
+    const fs::path root = fs::canonical(within, error);
+    if (error || !liesInside(real, root)) {
+        reason = "it lies outside " + within.string();
+        return std::nullopt;
+    }
+    const fs::file_status status = fs::status(real, error);
+    if (fs::is_directory(status)) {
         reason = "it is a folder";
         return std::nullopt;
     }
-    std::ifstream file(path, std::ios::binary);
+    if (!fs::is_regular_file(status)) {
+        reason = "it is not a regular file";
+        return std::nullopt;
+    }
+    if (fs::file_size(real, error) > maxSourceFileSize) {
+        reason = "it is larger than " + std::to_string(maxSourceFileSize) + " bytes";
+        return std::nullopt;
+    }
+    return real;
+}
+
+} // namespace
+
+std::optional<std::string> readFileBytes(const fs::path &path, const fs::path &within,
+                                         std::string &reason) {
+    const std::optional<fs::path> real = readablePath(path, within, reason);
+    if (!real) {
+        return std::nullopt;
+    }
+    std::ifstream file(*real, std::ios::binary);
     if (!file) {
         reason = std::strerror(errno);
         return std::nullopt;
@@ -416,14 +456,13 @@ bool loadImages(SourceCatalogue &source, const std::vector<fs::path> &searchFold
                 Diagnostics &diag) {
     bool ok = true;
     for (SourcePicture &picture : source.pictures) {
-        std::vector<fs::path> candidates{source.folder / picture.image};
-        for (const fs::path &folder : searchFolders) {
-            candidates.push_back(folder / picture.image);
-        }
+        std::vector<fs::path> folders{source.folder};
+        folders.insert(folders.end(), searchFolders.begin(), searchFolders.end());
         std::string reason;
         std::optional<std::string> bytes;
-        for (const fs::path &candidate : candidates) {
-            if (fs::exists(candidate) && (bytes = readFileBytes(candidate, reason))) {
+        for (const fs::path &folder : folders) {
+            const fs::path candidate = folder / picture.image;
+            if (fs::exists(candidate) && (bytes = readFileBytes(candidate, folder, reason))) {
                 break;
             }
         }

@@ -104,7 +104,15 @@ std::optional<SourceCatalogue> readSource(const std::filesystem::path &folder, D
 bool loadImages(SourceCatalogue &source, const std::vector<std::filesystem::path> &searchFolders,
                 Diagnostics &diag);
 
-// The bytes of a file; nullopt with `reason` set when it cannot be read.
-std::optional<std::string> readFileBytes(const std::filesystem::path &path, std::string &reason);
+// The largest source file read, JSON, CSV or picture: larger ones are refused
+// before they are read.
+inline constexpr std::uintmax_t maxSourceFileSize = std::uintmax_t{256} << 20;
+
+// The bytes of a file; nullopt with `reason` set when it cannot be read. Only
+// a regular file whose real path (symbolic links followed) lies inside the
+// folder `within` is read, and only up to maxSourceFileSize bytes: a source
+// never makes the compiler read elsewhere, wait on a pipe or read a device.
+std::optional<std::string> readFileBytes(const std::filesystem::path &path,
+                                         const std::filesystem::path &within, std::string &reason);
 
 } // namespace catalog

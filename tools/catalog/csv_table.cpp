@@ -1,5 +1,7 @@
 #include "csv_table.h"
 
+#include "catalog_writer.h"
+
 #include <csv.h>
 
 #include <algorithm>
@@ -55,6 +57,13 @@ int spaceOnly(unsigned char c) {
     return c == ' ';
 }
 
+// The longest field that can still be a catalogue text: a code page 1251
+// character takes at most three bytes in UTF-8. Lines are fed in pieces, so
+// that a longer field is refused as soon as it passes that length; shorter
+// ones are checked against the text limit with their column's name.
+constexpr size_t maxFieldBytes = 3 * maxCatalogueText;
+constexpr size_t feedPiece = 64 * 1024;
+
 // Collects libcsv's fields and rows with the line each row starts on.
 struct Collector {
     struct Row {
@@ -66,9 +75,11 @@ struct Collector {
     int line = 0;           // line being fed
     int rowLine = 0;        // line on which the current row started
     bool rowPending = true; // the next non-blank line starts a row
+    bool tooLong = false;   // a field longer than any catalogue text was met
 
     static void field(void *s, size_t length, void *data) {
         auto *self = static_cast<Collector *>(data);
+        self->tooLong = self->tooLong || length > maxFieldBytes;
         self->current.emplace_back(length > 0 ? std::string(static_cast<char *>(s), length)
                                               : std::string());
     }
@@ -103,11 +114,18 @@ std::optional<std::vector<Collector::Row>> parseRows(std::string_view text, cons
             collector.rowLine = collector.line;
             collector.rowPending = false;
         }
-        if (csv_parse(&parser, line.data(), line.size(), Collector::field, Collector::rowEnd,
-                      &collector) != line.size()) {
-            diag.error({file, collector.line},
-                       "malformed quoting (a quote inside a quoted field is written twice)");
-            ok = false;
+        for (size_t at = 0; ok && at < line.size(); at += feedPiece) {
+            const std::string_view piece = line.substr(at, feedPiece);
+            if (csv_parse(&parser, piece.data(), piece.size(), Collector::field, Collector::rowEnd,
+                          &collector) != piece.size()) {
+                diag.error({file, collector.line},
+                           "malformed quoting (a quote inside a quoted field is written twice)");
+                ok = false;
+            } else if (parser.entry_pos > maxFieldBytes || collector.tooLong) {
+                diag.error({file, collector.line}, "text too long: a field is longer than " +
+                                                       std::to_string(maxFieldBytes) + " bytes");
+                ok = false;
+            }
         }
         pos = end;
     }

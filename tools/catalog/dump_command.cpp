@@ -2,6 +2,7 @@
 
 #include "catalog_compiler.h"
 #include "catalog_dumper.h"
+#include "scratch_folder.h"
 #include "source_writer.h"
 
 #include <zlib.h>
@@ -128,15 +129,13 @@ int runDump(const std::vector<std::string> &args, std::ostream &out, std::ostrea
     Diagnostics diag;
     const std::optional<SourceCatalogue> source = readCatalogue(options->catalogue, diag);
     if (source && writeSource(*source, options->output, diag)) {
-        const fs::path scratch = options->output / ".catalogue-check";
         try {
-            checkReproduction(*source, options->catalogue, scratch, diag);
+            const ScratchFolder scratch(fs::temp_directory_path(), "catalogue-check-");
+            checkReproduction(*source, options->catalogue, scratch.path(), diag);
         } catch (const std::exception &e) {
             diag.warning({options->catalogue.string(), 0},
                          std::string("the dump could not be checked: ") + e.what());
         }
-        std::error_code ignored;
-        fs::remove_all(scratch, ignored);
     }
     print(diag, err);
     if (diag.failed()) {

@@ -194,6 +194,12 @@ std::optional<JsonDocument> JsonDocument::parse(const std::string &text, const s
                                                 Diagnostics &diag) {
     JsonDocument doc;
     doc.file_ = file;
+    // The reader would stop at a NUL byte and take the text before it.
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+        const int line = static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n')) + 1;
+        diag.error({file, line}, "a NUL byte, which JSON text cannot hold");
+        return std::nullopt;
+    }
     CountingBuffer buffer(text);
     std::istream stream(&buffer);
     const LineTable lines(text);

@@ -1,12 +1,16 @@
 #include "fake_base.h"
 #include "uBase.h"
 #include "uCatalog.h"
+#include "uLimits.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -123,6 +127,18 @@ TEST_F(Pictures, DecodesTheImageAndItsCallouts) {
     EXPECT_EQ(content->Callouts[1].Label, QStringLiteral("Поз.123456"));
 }
 
+// Places at the int limits would overflow the marks' geometry.
+TEST_F(Pictures, CalloutPlacesAreClampedWhenRead) {
+    Picture().Callouts = {{INT32_MAX, INT32_MIN, "1"}, {-5, 7, "2"}};
+    const std::optional<RPictureContent> content = ReadPicture(9, true);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(content->Callouts.size(), 2);
+    EXPECT_EQ(content->Callouts[0].X, kMaxCoordinate);
+    EXPECT_EQ(content->Callouts[0].Y, -kMaxCoordinate);
+    EXPECT_EQ(content->Callouts[1].X, -5);
+    EXPECT_EQ(content->Callouts[1].Y, 7);
+}
+
 TEST_F(Pictures, NoCalloutsUnlessMarksAreWanted) {
     EXPECT_TRUE(ReadPicture(9, false)->Callouts.isEmpty());
 }
@@ -182,6 +198,44 @@ TEST(BaseFailure, DamagedFilesAreCalledSo) {
     }
     EXPECT_FALSE(OpenBase(dir.path()));
     EXPECT_TRUE(BaseFailureMessage(dir.path()).contains(QStringLiteral("повреждены")));
+}
+
+struct RModelFailureCase {
+    const char *model;
+    std::vector<const char *> present; // model files the folder holds
+    const char *says;
+};
+
+TEST(ModelFailure, NamesTheModelTheFolderAndWhatIsWrong) {
+    const RModelFailureCase cases[] = {
+        {"999",
+         {},
+         "Не найдены файлы модели: udata/00000999.bin, sdata/00000999.bin, "
+         "ddata/00000999.bin."},
+        {"101",
+         {"udata/00000101.bin", "ddata/00000101.bin"},
+         "Не найдены файлы модели: sdata/00000101.bin."},
+        {"101",
+         {"udata/00000101.bin", "sdata/00000101.bin", "ddata/00000101.bin"},
+         "Файлы модели повреждены."},
+        {"abc", {}, "Номер модели должен быть целым числом больше нуля."},
+        {"-3", {}, "Номер модели должен быть целым числом больше нуля."},
+    };
+    for (const RModelFailureCase &row : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const char *name : row.present) {
+            const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile(path).open(QIODevice::WriteOnly);
+        }
+        const QString message = ModelFailureMessage(dir.path(), QString::fromLatin1(row.model));
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Не удалось загрузить модель ") +
+                                       QString::fromLatin1(row.model)))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(dir.path())) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QString::fromUtf8(row.says))) << message.toStdString();
+    }
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "uUtils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -220,15 +223,16 @@ protected:
 TEST_F(SessionFavorites, AddAndDeleteAreStoredAtOnce) {
     Open();
     EXPECT_TRUE(Session.Favorites().isEmpty());
-    EXPECT_TRUE(Session.AddFavorite({3, 2, 1}, QStringLiteral("Вкладыши")));
-    EXPECT_TRUE(Session.AddFavorite({2, 1}, QStringLiteral("Блок")));
-    EXPECT_FALSE(Session.AddFavorite({3, 2, 1}, QStringLiteral("Вкладыши"))); // held already
+    EXPECT_EQ(Session.AddFavorite({3, 2, 1}, QStringLiteral("Вкладыши")), EFavoriteChange::Done);
+    EXPECT_EQ(Session.AddFavorite({2, 1}, QStringLiteral("Блок")), EFavoriteChange::Done);
+    EXPECT_EQ(Session.AddFavorite({3, 2, 1}, QStringLiteral("Вкладыши")),
+              EFavoriteChange::Unchanged); // held already
     const QStringList expected{"2.1.;Блок", "3.2.1.;Вкладыши"};
     EXPECT_EQ(Session.Favorites(), expected);
     EXPECT_EQ(LoadFavorites(File()), expected);
 
-    Session.DeleteFavorite(QStringLiteral("2.1.;Блок"));
-    Session.DeleteFavorite(QStringLiteral("9.;не было"));
+    EXPECT_EQ(Session.DeleteFavorite(QStringLiteral("2.1.;Блок")), EFavoriteChange::Done);
+    EXPECT_EQ(Session.DeleteFavorite(QStringLiteral("9.;не было")), EFavoriteChange::Unchanged);
     EXPECT_EQ(LoadFavorites(File()), QStringList{"3.2.1.;Вкладыши"});
 
     TCatalogSession next; // the next run reads them back
@@ -248,19 +252,76 @@ TEST_F(SessionFavorites, TheNewestThirtyAreKept) {
     EXPECT_EQ(LoadFavorites(File()), Session.Favorites());
 }
 
-TEST_F(SessionFavorites, AFailedWriteIsReportedAndKeepsTheList) {
+// Ways a write fails; each is made after the list was read.
+struct RWriteFailureCase {
+    const char *title;
+    std::function<void(const QString &folder)> block;
+};
+
+class SessionWriteFailure : public SessionFavorites,
+                            public testing::WithParamInterface<RWriteFailureCase> {};
+
+// The list shown stays what the file holds, and the failure is reported.
+TEST_P(SessionWriteFailure, IsReportedAndTheListStaysAsStored) {
+    ASSERT_TRUE(StoreFavorites(File(), {QStringLiteral("2.;Блок")}));
     Open();
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("favore.txt.tmp"))); // blocks the write
-    EXPECT_TRUE(Session.AddFavorite({1}, QStringLiteral("Двигатель")));
-    EXPECT_EQ(Session.Favorites(), QStringList{"1.;Двигатель"});
+    GetParam().block(Dir.path());
+    if (IsSkipped()) {
+        return;
+    }
+    EXPECT_EQ(Session.AddFavorite({1}, QStringLiteral("Двигатель")), EFavoriteChange::NotSaved);
+    EXPECT_EQ(Session.Favorites(), QStringList{"2.;Блок"});
     EXPECT_EQ(Failed, QStringList{File()});
+    QFile(Dir.path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Favorites, SessionWriteFailure,
+    testing::Values(
+        RWriteFailureCase{"TemporaryFileBlocked",
+                          [](const QString &folder) {
+                              ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("favore.txt.tmp")));
+                          }},
+        RWriteFailureCase{"LockFileBlocked",
+                          [](const QString &folder) {
+                              ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("favore.txt.lock")));
+                          }},
+        RWriteFailureCase{"FolderReadOnly",
+                          [](const QString &folder) {
+                              QFile(folder).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+                              QFile probe(folder + QStringLiteral("/probe"));
+                              if (probe.open(QIODevice::WriteOnly)) {
+                                  GTEST_SKIP() << "this user writes into read-only folders";
+                              }
+                          }}),
+    [](const testing::TestParamInfo<RWriteFailureCase> &info) { return info.param.title; });
+
+// Two running copies each read the file at start; each change is made to
+// what the file holds at that moment, so neither loses the other's entries.
+TEST_F(SessionFavorites, TwoRunningCopiesKeepEachOthersEntries) {
+    Open();
+    TCatalogSession other;
+    other.OpenFavorites(File(), [this](const QString &file) { Failed.append(file); });
+    EXPECT_EQ(Session.AddFavorite({1}, QStringLiteral("Двигатель")), EFavoriteChange::Done);
+    EXPECT_EQ(other.AddFavorite({2}, QStringLiteral("Блок")), EFavoriteChange::Done);
+    const QStringList both{"2.;Блок", "1.;Двигатель"};
+    EXPECT_EQ(LoadFavorites(File()), both);
+    EXPECT_EQ(other.Favorites(), both);
+
+    EXPECT_EQ(Session.DeleteFavorite(QStringLiteral("2.;Блок")), EFavoriteChange::Done);
+    EXPECT_EQ(other.AddFavorite({3}, QStringLiteral("Поршень")), EFavoriteChange::Done);
+    EXPECT_EQ(LoadFavorites(File()), QStringList({"3.;Поршень", "1.;Двигатель"}));
+    Session.RereadFavorites();
+    EXPECT_EQ(Session.Favorites(), LoadFavorites(File()));
+    EXPECT_TRUE(Failed.isEmpty());
+    EXPECT_FALSE(QFile::exists(ToNativePath(File()) + QStringLiteral(".lock")));
 }
 
 TEST(SessionFavoritesWithoutFile, AreKeptInMemoryOnly) {
     TCatalogSession session;
     QStringList failed;
     session.OpenFavorites({}, [&failed](const QString &file) { failed.append(file); });
-    EXPECT_TRUE(session.AddFavorite({1}, QStringLiteral("Двигатель")));
+    EXPECT_EQ(session.AddFavorite({1}, QStringLiteral("Двигатель")), EFavoriteChange::Done);
     EXPECT_EQ(session.Favorites(), QStringList{"1.;Двигатель"});
     EXPECT_TRUE(failed.isEmpty());
 }

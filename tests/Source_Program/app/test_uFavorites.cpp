@@ -127,6 +127,19 @@ TEST_F(Favorites, AddingStoresTheIdPathOnce) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 
+// A favourite that cannot be written is not shown as kept: the user is told,
+// and the menu lists only what the file holds.
+TEST_F(Favorites, OneThatCannotBeStoredIsReportedAndNotListed) {
+    ASSERT_TRUE(QDir().mkpath(StoredFile() + QStringLiteral(".tmp")));
+    ShowAssembly(kValves);
+    Run(QStringLiteral("add_favore"));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Избранное не сохранено")))
+        << Messages[0].toStdString();
+    EXPECT_TRUE(Window->Session().Favorites().isEmpty());
+    EXPECT_FALSE(QFile::exists(StoredFile()));
+}
+
 TEST_F(Favorites, AfterARestartAFavouriteOpensItsUnreadBranch) {
     const QString entry = QString::number(kValves) + u'.' +
                           QString::number(Base()->assembly_parent(kValves)) +

@@ -492,6 +492,33 @@ TEST_F(DemoCatalogue, WithoutACatalogueTheWindowStaysUsableAndSaysWhy) {
               QStringLiteral("Файлы данных каталога не найдены или повреждены."));
 }
 
+class MissingModelFile : public DemoCatalogue, public testing::WithParamInterface<const char *> {};
+
+// A model whose file is gone leaves the tree empty, says which file is
+// missing where, and the window goes on working.
+TEST_P(MissingModelFile, IsReportedAndTheWindowStaysUsable) {
+    const QString folder = QString::fromLatin1(GetParam());
+    const QDir program(ProgramFolder());
+    const QDir built(QStringLiteral(ORVELO_PROGRAM_DIR "/") + folder);
+    ASSERT_TRUE(QFile::remove(program.filePath(folder)));
+    ASSERT_TRUE(program.mkdir(folder));
+    for (const QString &name : built.entryList(QDir::Files)) {
+        if (name != u"00000101.bin") {
+            ASSERT_TRUE(QFile::link(built.filePath(name), program.filePath(folder + u'/' + name)));
+        }
+    }
+    Open();
+    EXPECT_EQ(Window->AssemblyTree()->topLevelItemCount(), 0);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0],
+              ModelFailureMessage(FromNativePath(ProgramFolder()), QStringLiteral("101")));
+    EXPECT_TRUE(Messages[0].contains(folder + QStringLiteral("/00000101.bin")));
+    Window->DoMainAction({QStringLiteral("go_main")});
+    Window->DoMainAction({QStringLiteral("orvelo*1")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MissingModelFile, testing::Values("udata", "sdata", "ddata"));
+
 TEST_F(DemoCatalogue, AddOnButtonsFollowTheAddFolder) {
     Open();
     for (TSkStract *stract : {Window->MainStruct(), Window->WorkStruct()}) {

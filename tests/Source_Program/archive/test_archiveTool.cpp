@@ -129,6 +129,30 @@ TEST_F(ArchiveToolTest, ExtractRefusesNamesThatLeaveTheFolder) {
               1);
 }
 
+// Links already in the target never carry a member out of it: a linked
+// folder, a link in place of the file, a link that leads nowhere yet.
+TEST_F(ArchiveToolTest, ExtractRefusesLinksInTheTargetThatLeadOutside) {
+    const QString archive = WritePack({
+        {QStringLiteral("link\\through.txt"), "x", false},
+        {QStringLiteral("file.txt"), "x", false},
+        {QStringLiteral("dangling\\made.txt"), "x", false},
+        {QStringLiteral("inside\\kept.txt"), "kept", false},
+    });
+    const QString out = Native(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(Native(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(QDir().mkpath(out + QStringLiteral("/real")));
+    ASSERT_TRUE(QFile::link(Native(QStringLiteral("elsewhere")), out + QStringLiteral("/link")));
+    ASSERT_TRUE(QFile::link(Native(QStringLiteral("elsewhere/file.txt")),
+                            out + QStringLiteral("/file.txt")));
+    ASSERT_TRUE(
+        QFile::link(Native(QStringLiteral("elsewhere/new")), out + QStringLiteral("/dangling")));
+    ASSERT_TRUE(QFile::link(out + QStringLiteral("/real"), out + QStringLiteral("/inside")));
+    EXPECT_EQ(ExtractArchive(archive, out, {}, Out, Err), 1);
+    EXPECT_TRUE(Contents(Native(QStringLiteral("elsewhere"))).empty()) << Errors.toStdString();
+    EXPECT_EQ(Contents(out + QStringLiteral("/real")),
+              (std::map<QString, QByteArray>{{QStringLiteral("kept.txt"), "kept"}}));
+}
+
 TEST_F(ArchiveToolTest, CheckReportsDamage) {
     const QByteArray body("0123");
     struct RCase {

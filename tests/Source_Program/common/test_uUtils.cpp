@@ -1,5 +1,9 @@
 #include "uUtils.h"
 
+#include "uLimits.h"
+
+#include <QFont>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -178,6 +182,29 @@ TEST(Values, SetFontFromStringLeavesEmptyFieldsAlone) {
 
     EXPECT_THROW(SetFontFromString(font, color, QStringLiteral("A*big")), EConvertError);
     EXPECT_THROW(SetFontFromString(font, color, QStringLiteral("A*10*blue")), EConvertError);
+}
+
+struct RFontSizeCase {
+    const char *text;
+    int points; // -1 when the size is in pixels
+    int pixels; // -1 when the size is in points
+};
+
+// Sizes at the int limits are cut; negating the lowest one would overflow.
+TEST(Values, SetFontFromStringClampsSizes) {
+    const RFontSizeCase cases[] = {
+        {"A*-2147483648", -1, kMaxFontSize},
+        {"A*2147483647", kMaxFontSize, -1},
+        {"A*-12", -1, 12},
+        {"A*9", 9, -1},
+    };
+    for (const RFontSizeCase &row : cases) {
+        QFont font(QStringLiteral("Old"), 8);
+        QColor color;
+        SetFontFromString(font, color, QString::fromLatin1(row.text));
+        EXPECT_EQ(font.pointSize(), row.points) << row.text;
+        EXPECT_EQ(font.pixelSize(), row.pixels) << row.text;
+    }
 }
 
 TEST(Paths, TrailingBackslashAndParts) {
