@@ -6,6 +6,7 @@
 #include "skForm.h"
 #include "skHelp.h"
 #include "skHistoryMenu.h"
+#include "skHtmlCommands.h"
 #include "skLabel.h"
 #include "skPanel.h"
 #include "skParPanel.h"
@@ -200,6 +201,7 @@ TCommandTable MakeTable() {
         {QStringLiteral("nil"), Nil},
     };
     AddTreeCommands(table);
+    AddHtmlCommands(table);
     return table;
 }
 
