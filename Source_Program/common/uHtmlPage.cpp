@@ -12,7 +12,7 @@ const QRegularExpression kTag(QStringLiteral("<[A-Za-z][^>]*>"));
 const QRegularExpression kBareColour(
     QStringLiteral(R"(\b((?:bg|border)?color|text|v?link|alink)(\s*=\s*["']?)([0-9A-Fa-f]{6})\b)"),
     QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression kNbsp(QStringLiteral("&nbsp(?![;A-Za-z0-9])"),
+const QRegularExpression kNbsp(QStringLiteral("&nbsp(?!;)"),
                                QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression kLinkTag(QStringLiteral(R"(^<link\b)"),
                                   QRegularExpression::CaseInsensitiveOption);
