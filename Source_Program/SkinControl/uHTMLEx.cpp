@@ -135,14 +135,14 @@ void THtmlEx::ShowHtml(const QString &text, const QString &folder) {
     percentWidths = page.PercentWidths;
     document()->setDefaultStyleSheet(BodyStyleSheet(page));
     setHtml(page.Html);
-    QTextFrameFormat root = document()->rootFrame()->frameFormat();
-    if (page.LeftMargin >= 0) {
-        root.setLeftMargin(page.LeftMargin);
+    // Changing the root frame lays the whole page out again: only when the
+    // body asks for margins.
+    if (page.LeftMargin >= 0 || page.TopMargin >= 0) {
+        QTextFrameFormat root = document()->rootFrame()->frameFormat();
+        root.setLeftMargin(page.LeftMargin >= 0 ? page.LeftMargin : root.leftMargin());
+        root.setTopMargin(page.TopMargin >= 0 ? page.TopMargin : root.topMargin());
+        document()->rootFrame()->setFrameFormat(root);
     }
-    if (page.TopMargin >= 0) {
-        root.setTopMargin(page.TopMargin);
-    }
-    document()->rootFrame()->setFrameFormat(root);
     FixDocument();
 }
 
