@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextFrame>
@@ -21,10 +22,21 @@ namespace {
 
 const QString kEditorKey = QStringLiteral("\\Software\\Norvik\\Pelmara");
 
-// The picture that stands for one the archive has not got: asked for once
-// per page, never again at each layout and paint.
-QVariant MissingPicture() {
-    return QVariant(QImage());
+// What stands for a picture that is missing or does not decode: the
+// browser's own broken-picture mark. A null picture instead would send the
+// browser to the disk for a file of that name (under every picture
+// extension, at every load), which could show a loose file in place of the
+// archive's and costs a look-up per extension.
+QImage BrokenPicture() {
+    static const QImage mark = [] {
+        QImage image(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+        if (image.isNull()) {
+            image = QImage(16, 16, QImage::Format_ARGB32);
+            image.fill(Qt::lightGray);
+        }
+        return image;
+    }();
+    return mark;
 }
 
 void CopyRange(const QScrollBar &from, QScrollBar &to) {
@@ -134,7 +146,12 @@ void THtmlEx::ShowHtml(const QString &text, const QString &folder) {
     baseFolder = folder;
     percentWidths = page.PercentWidths;
     document()->setDefaultStyleSheet(BodyStyleSheet(page));
-    setHtml(page.Html);
+    ReserveVertBar();
+    {
+        // The emptied document on the way would take the reserved bar away.
+        const QScopedValueRollback keepBars(syncing, true);
+        setHtml(page.Html);
+    }
     // Changing the root frame lays the whole page out again: only when the
     // body asks for margins.
     if (page.LeftMargin >= 0 || page.TopMargin >= 0) {
@@ -146,9 +163,9 @@ void THtmlEx::ShowHtml(const QString &text, const QString &folder) {
     FixDocument();
 }
 
-// The fixes that depend on the pane's size run again at every resize.
+// The fixes that depend on the pane's size run again at every resize. Table
+// heights went with the page's preparation.
 void THtmlEx::FixDocument() {
-    ClearTableHeights(*document());
     ApplyPercentWidths(*document(), percentWidths, viewport()->width());
     if (centred) {
         QTextFrameFormat root = document()->rootFrame()->frameFormat();
@@ -167,12 +184,11 @@ QVariant THtmlEx::loadResource(int type, const QUrl &name) {
     const QString fullName = JoinResourceName(LinkTextOfUrl(name), baseFolder);
     const bool found = ResourceExists(fullName);
     if (type == QTextDocument::ImageResource) {
-        if (!found) {
-            return MissingPicture();
-        }
         QImage picture;
-        picture.loadFromData(OpenMember(fullName)->data());
-        return picture; // a null picture shows as the browser's broken mark
+        if (found) {
+            picture.loadFromData(OpenMember(fullName)->data());
+        }
+        return picture.isNull() ? BrokenPicture() : picture;
     }
     if (!found) {
         return QString();
@@ -292,6 +308,16 @@ void THtmlEx::SyncScrollBars() {
     CopyRange(*horizontalScrollBar(), *horzBar);
     CopyRange(*verticalScrollBar(), *vertBar);
     syncing = false;
+}
+
+// A long page is laid out once at the width the vertical bar leaves; when
+// the page turns out to fit, the bar goes and only a short page is laid out
+// again.
+void THtmlEx::ReserveVertBar() {
+    if (vertAllowed && !vertBar->isVisibleTo(this)) {
+        vertBar->setVisible(true);
+        PlaceBars();
+    }
 }
 
 void THtmlEx::PlaceBars() {

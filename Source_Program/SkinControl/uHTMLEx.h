@@ -118,6 +118,7 @@ private:
     void FollowLink(const QUrl &url);
     void FollowUnhandled(const QString &link);
     void ShowHovered(const QUrl &url);
+    void ReserveVertBar();
     void PlaceBars();
 
     QScrollBar *horzBar; // owned through the Qt parent

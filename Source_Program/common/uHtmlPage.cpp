@@ -18,6 +18,11 @@ const QRegularExpression kLinkTag(QStringLiteral(R"(^<link\b)"),
                                   QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression kBodyTag(QStringLiteral(R"(^<body\b)"),
                                   QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kTableTag(QStringLiteral(R"(^<table\b)"),
+                                   QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression kHeightAttribute(
+    QStringLiteral(R"re(\s+height\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>]+))re"),
+    QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression kImgTag(QStringLiteral(R"(^<img\b)"),
                                  QRegularExpression::CaseInsensitiveOption);
 
@@ -82,7 +87,9 @@ QString PrepareTag(const QString &found, RHtmlPage &page) {
     if (kLinkTag.match(tag).hasMatch()) {
         return FixLinkTag(tag);
     }
-    if (kBodyTag.match(tag).hasMatch()) {
+    if (kTableTag.match(tag).hasMatch()) {
+        tag.remove(kHeightAttribute);
+    } else if (kBodyTag.match(tag).hasMatch()) {
         ReadBody(tag, page);
     } else if (kImgTag.match(tag).hasMatch()) {
         ReadPercentWidth(tag, page);

@@ -25,8 +25,10 @@ struct RHtmlPage {
     QHash<QString, int> PercentWidths;
 };
 
-// Repairs what the browser would get wrong: colour attributes of six hex
-// digits without "#" (shown black), "&nbsp" without ";" (shown literally),
+// Repairs what the browser would get wrong: table heights (a fixed frame
+// height that clips every row; dropped before parsing, which costs no
+// second layout), colour attributes of six hex digits without "#" (shown
+// black), "&nbsp" without ";" (shown literally),
 // style sheet links without a type (ignored) or left open (a blank page);
 // takes the body's colours and margins, which the browser ignores, and the
 // per-cent picture widths, which it cannot scale.

@@ -110,7 +110,7 @@ TEST_F(HtmlPane, TableHeightsAreDroppedSoThatRowsKeepTheirText) {
     Pane->LoadHtmlFile(QStringLiteral("t.htm"));
     const QTextTable *table = FirstTable(*Pane->document());
     ASSERT_NE(table, nullptr);
-    EXPECT_FALSE(table->format().hasProperty(QTextFormat::FrameHeight));
+    EXPECT_NE(table->format().height().type(), QTextLength::FixedLength);
     EXPECT_GT(Pane->document()->documentLayout()->documentSize().height(), 300);
 }
 

@@ -21,6 +21,8 @@ const RPrepareCase kPrepareCases[] = {
      R"(<td bgcolor="#CCCCCC"><font color=#FF0000>x</font>)"},
     {"colours with # and names stay", R"(<td bgcolor="#CCCCCC" bordercolor=red>)",
      R"(<td bgcolor="#CCCCCC" bordercolor=red>)"},
+    {"table heights go, cell heights stay", R"(<table width=52 HEIGHT="52" border=1><tr><td height=9>)",
+     R"(<table width=52 border=1><tr><td height=9>)"},
     {"text outside tags stays", "color=CCCCCC", "color=CCCCCC"},
     {"&nbsp without ; gets it", "15&nbsp000 &nbsp; &nbspx", "15&nbsp;000 &nbsp; &nbsp;x"},
     {"a style sheet link gets its type and is closed", R"(<link rel=stylesheet href="a.css">)",
