@@ -84,7 +84,8 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     : TSkForm(owner), programFolder(AddTrailingBackslash(folder)),
       errorSink([this](const QObject *sender, const std::exception_ptr &error) {
           AppException(sender, error);
-      }) {
+      }),
+      addOn(this, programFolder) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Автозапчасти"));
     infoSwitch = QCoreApplication::arguments().value(1) == u"/info";
@@ -195,11 +196,11 @@ void TfrmMain::ShowModelSummary() {
 }
 
 void TfrmMain::ShowAddOnButtons() {
-    const bool addOn = !FindDiskFolder(programFolder + QStringLiteral("add")).isEmpty();
+    const bool shown = addOn.Available();
     for (TSkStract *stract : {mainStruct, workStruct}) {
         const TQuietErrors quiet(*stract);
         if (TSkSpeedButton *button = stract->GetSpButton(QStringLiteral("but_add_1"))) {
-            button->setVisible(addOn);
+            button->setVisible(shown);
         }
     }
 }
@@ -612,6 +613,8 @@ const QHash<QString, TfrmMain::TMainHandler> &TfrmMain::ActionHandlers() {
         {QStringLiteral("hitory_next"), &TfrmMain::HistoryNext},
         {QStringLiteral("hitory_prev"), &TfrmMain::HistoryPrev},
         {QStringLiteral("show_hitory"), &TfrmMain::ShowHistory},
+        {QStringLiteral("show_dop_inf"), &TfrmMain::ShowAddOn},
+        {QStringLiteral("show_html_dop_info"), &TfrmMain::ShowAddOnPage},
     };
     return handlers;
 }
@@ -700,6 +703,15 @@ void TfrmMain::ShowHistory(const RCommand &, const RHelpAction &) {
 }
 
 // ---- history ----
+
+void TfrmMain::ShowAddOn(const RCommand &command, const RHelpAction &) {
+    addOn.Show(GetParam(command.ParamList, 1), *mainStruct,
+               [this](const RHelpAction &request) { DoMainAction(request); }, errorSink);
+}
+
+void TfrmMain::ShowAddOnPage(const RCommand &, const RHelpAction &) {
+    addOn.ShowChosenPage();
+}
 
 void TfrmMain::GoHistory(int index) {
     const int32_t id = session.StepHistory(index);

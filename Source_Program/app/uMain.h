@@ -7,6 +7,7 @@
 // run knows besides (history, favourites, searches) is its session.
 
 #include "skForm.h"
+#include "uAddOn.h"
 #include "uCatalogSession.h"
 #include "uDescribedWindow.h"
 
@@ -178,10 +179,13 @@ private:
     void HistoryNext(const RCommand &command, const RHelpAction &request);
     void HistoryPrev(const RCommand &command, const RHelpAction &request);
     void ShowHistory(const RCommand &command, const RHelpAction &request);
+    void ShowAddOn(const RCommand &command, const RHelpAction &request);
+    void ShowAddOnPage(const RCommand &command, const RHelpAction &request);
 
     QString programFolder; // with a trailing "\"
     TErrorSink errorSink;  // AppException, for the descriptions' loading
     TCatalogSession session;
+    TAddOnSection addOn; // the pages of the folder "add"
     // The interpreters and the windows belong to this window as their Qt
     // parent; the destructor ends them first (see there).
     TSkStract *mainStruct = nullptr; // the start page

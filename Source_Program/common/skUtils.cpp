@@ -2,6 +2,7 @@
 
 #include "gPack.h"
 #include "gPackUtils.h"
+#include "platform.h"
 #include "uHooks.h"
 #include "uUtils.h"
 
@@ -163,4 +164,9 @@ bool ResourceExists(const QString &name) {
         return FileExists(name) ||
                FindMember(StripFolderPrefix(name, DatPack().ArchiveFolder)) >= 0;
     return FindMember(name) >= 0 || FileExists(ExpandExePath(name));
+}
+
+// Until the picture window exists the desktop's picture viewer shows it.
+void ShowPictureWindow(const QString &folder, const QString &pictureName) {
+    ShellOpen(ExpandRelativePath(pictureName, folder), QString(), QStringLiteral("open"));
 }

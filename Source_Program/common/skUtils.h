@@ -95,3 +95,7 @@ void CloseHtmlPage(QStringList &lines);
 // folder's length; any other name as a member first, then on disk in the
 // program folder. An empty name does not exist.
 bool ResourceExists(const QString &name);
+
+// Opens the enlarged-picture window for a picture name, resolved against the
+// folder (the program folder when empty).
+void ShowPictureWindow(const QString &folder, const QString &pictureName);

@@ -6,6 +6,7 @@
 #include "skForm.h"
 #include "skHelp.h"
 #include "skHistoryMenu.h"
+#include "skHtmlCommands.h"
 #include "skLabel.h"
 #include "skPanel.h"
 #include "skParPanel.h"
@@ -219,6 +220,7 @@ TCommandTable MakeTable() {
         {QStringLiteral("nil"), Nil},
     };
     AddTreeCommands(table);
+    AddHtmlCommands(table);
     return table;
 }
 

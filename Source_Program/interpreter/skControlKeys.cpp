@@ -3,6 +3,7 @@
 #include "skButton.h"
 #include "skCheckBox.h"
 #include "skEditBox.h"
+#include "skHtmlKeys.h"
 #include "skLabel.h"
 #include "skListKeys.h"
 #include "skPanel.h"
@@ -209,6 +210,7 @@ const TKeyTable kLabel = {
     {QStringLiteral("text_align"), KeyLabelTextAlign},
     {QStringLiteral("word_wrap"), KeyLabelWordWrap},
     {QStringLiteral("auto_size"), KeyAutoSize},
+    {QStringLiteral("html_title"), KeyLabelHtmlTitle},
     {QStringLiteral("skin"), KeySkin},
 };
 const TKeyTable kEditBox = {
@@ -266,6 +268,8 @@ const QHash<QString, const TKeyTable *> &Tables() {
         {QStringLiteral("tree_ex"), &TreeExKeys()},
         {QStringLiteral("combo_box"), &ComboBoxKeys()},
         {QStringLiteral("list_box"), &ListBoxKeys()},
+        {QStringLiteral("html"), &HtmlKeys()},
+        {QStringLiteral("list_img"), &ListImgKeys()},
     };
     return tables;
 }

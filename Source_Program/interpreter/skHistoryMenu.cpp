@@ -1,6 +1,8 @@
 #include "skHistoryMenu.h"
 
+#include "skHTML.h"
 #include "skPopMenu.h"
+#include "skUtils.h"
 #include "skTreeView.h"
 #include "skUseStract.h"
 
@@ -36,6 +38,27 @@ void FillTreeHistory(TSkPopMenu &menu, const TSkTree &tree) {
     }
 }
 
+// Position 0 is the newest page; each item goes to its page and runs the
+// menu's global action with the page's name.
+void AddHtmlEntries(TSkPopMenu &menu, const TSkHtml &pane, int from, int to) {
+    const QString go = QStringLiteral("html_go_history*") + menu.HistorySource + u'*';
+    for (int pos = from; pos <= to; ++pos) {
+        menu.AppendItem(pane.HistoryTitle(pos),
+                        go + QString::number(pos) + QStringLiteral("//") +
+                            InsertParam(menu.GlobalAction, pane.HistoryName(pos), true),
+                        {});
+    }
+}
+
+void FillHtmlHistory(TSkPopMenu &menu, const TSkHtml &pane) {
+    if (menu.HistoryBack) {
+        AddHtmlEntries(menu, pane, pane.HistoryIndex() + 1, pane.HistoryCount() - 1);
+    }
+    if (menu.HistoryPrev) {
+        AddHtmlEntries(menu, pane, 0, pane.HistoryIndex() - 1);
+    }
+}
+
 } // namespace
 
 void FillHistoryMenu(TSkStract &stract, TSkPopMenu *menu) {
@@ -44,7 +67,9 @@ void FillHistoryMenu(TSkStract &stract, TSkPopMenu *menu) {
     }
     menu->ClearItems(); // a history menu shows nothing but the history
     const TQuietErrors quiet(stract);
-    if (const TSkTree *tree = stract.GetTree(menu->HistorySource)) {
+    if (const TSkHtml *pane = stract.GetHtml(menu->HistorySource)) {
+        FillHtmlHistory(*menu, *pane);
+    } else if (const TSkTree *tree = stract.GetTree(menu->HistorySource)) {
         FillTreeHistory(*menu, *tree);
     }
 }

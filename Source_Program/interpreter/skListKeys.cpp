@@ -1,6 +1,7 @@
 #include "skListKeys.h"
 
 #include "skComboBox.h"
+#include "skHtmlKeys.h"
 #include "skListBox.h"
 #include "skSharedKeys.h"
 #include "skSpeedButton.h"
@@ -114,6 +115,7 @@ const TKeyTable &TreeKeys() {
         {QStringLiteral("color"), KeyTreeColor},
         {QStringLiteral("color_select"), KeySelectColor},
         {QStringLiteral("font_select"), KeySelectFont},
+        {QStringLiteral("link_html"), KeyTreeLinkHtml},
         {QStringLiteral("but_next"), KeyNextButton},
         {QStringLiteral("but_prev"), KeyPrevButton},
         {QStringLiteral("skin"), KeySkin},
@@ -137,6 +139,7 @@ const TKeyTable &TreeExKeys() {
         {QStringLiteral("color_scroll"), KeyTreeExColor<Part::ScrollBars>},
         {QStringLiteral("check"), KeyShowChecks},
         {QStringLiteral("bordur"), KeyTreeExBorder},
+        {QStringLiteral("link_html"), KeyTreeExLinkHtml},
     };
     return table;
 }

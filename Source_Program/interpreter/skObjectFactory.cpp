@@ -4,8 +4,10 @@
 #include "skCheckBox.h"
 #include "skComboBox.h"
 #include "skEditBox.h"
+#include "skHTML.h"
 #include "skLabel.h"
 #include "skListBox.h"
+#include "skListImg.h"
 #include "skPanel.h"
 #include "skParPanel.h"
 #include "skPic.h"
@@ -70,6 +72,18 @@ void WireSpinChange(QWidget *control, TSkStract &stract) {
     };
 }
 
+// Panes and strips build their own action texts; the interpreter runs them
+// as the control's requests.
+template <class T> void WireOwnActions(QWidget *control, TSkStract &stract) {
+    auto *typed = static_cast<T *>(control);
+    typed->OnControlAction = [&stract, typed](const QString &action) {
+        RHelpAction request;
+        request.Action = action;
+        request.Sender = typed;
+        stract.DoAction(request);
+    };
+}
+
 // A combo box starts with an empty text.
 QWidget *EmptyComboBox(QWidget *parent, const QString &) {
     auto *box = new TSkComboBox(parent);
@@ -111,6 +125,8 @@ const RObjectType kTypes[] = {
      WireClick<TSkComboBox, &TSkComboBox::Changed>, false},
     {"pic", TKind::Pic, Plain<TSkPic>, nullptr, nullptr, false, true},
     {"spin_edit", TKind::SpinEdit, Plain<TSkSpinEdit>, nullptr, WireSpinChange, true},
+    {"html", TKind::Html, Plain<TSkHtml>, nullptr, WireOwnActions<TSkHtml>, false},
+    {"list_img", TKind::ListImg, Plain<TListImg>, nullptr, WireOwnActions<TListImg>, false},
 };
 
 } // namespace

@@ -11,9 +11,11 @@
 #include "skEditBox.h"
 #include "skFavorites.h"
 #include "skForm.h"
+#include "skHTML.h"
 #include "skKeyTable.h"
 #include "skLabel.h"
 #include "skListHint.h"
+#include "skListImg.h"
 #include "skMakeMenu.h"
 #include "skObjectFactory.h"
 #include "skPanel.h"
@@ -442,6 +444,12 @@ TSkTreeEx *TSkStract::GetTreeEx(const QString &name) {
 }
 TSkComboBox *TSkStract::GetComboBox(const QString &name) {
     return GetTyped<TSkComboBox>(name, TKind::ComboBox);
+}
+TSkHtml *TSkStract::GetHtml(const QString &name) {
+    return GetTyped<TSkHtml>(name, TKind::Html);
+}
+TListImg *TSkStract::GetListImg(const QString &name) {
+    return GetTyped<TListImg>(name, TKind::ListImg);
 }
 
 TSkSpeedButton *TSkStract::FindSpButtonByAction(const QString &name, const QString &params) {

@@ -34,7 +34,9 @@ class TSkCheckBox;
 class TSkComboBox;
 class TSkEditBox;
 class TSkForm;
+class TSkHtml;
 class TSkLabel;
+class TListImg;
 class TSkPanel;
 class TSkPopMenu;
 class TSkScrollBox;
@@ -101,6 +103,8 @@ public:
     TSkTree *GetTree(const QString &name);
     TSkTreeEx *GetTreeEx(const QString &name);
     TSkComboBox *GetComboBox(const QString &name);
+    TSkHtml *GetHtml(const QString &name);
+    TListImg *GetListImg(const QString &name);
     // The first combo box whose action's first "*"-field is the name (any
     // case). No message.
     TSkComboBox *FindComboByAction(const QString &name);
