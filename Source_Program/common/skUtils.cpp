@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -163,4 +164,32 @@ bool ResourceExists(const QString &name) {
         return FileExists(name) ||
                FindMember(StripFolderPrefix(name, DatPack().ArchiveFolder)) >= 0;
     return FindMember(name) >= 0 || FileExists(ExpandExePath(name));
+}
+
+namespace {
+
+struct RPrintEntryPoints {
+    TShowPreviewHook Preview;
+    TPrintDialogHook Dialog;
+};
+
+RPrintEntryPoints &PrintEntryPoints() {
+    static RPrintEntryPoints entryPoints;
+    return entryPoints;
+}
+
+} // namespace
+
+void SetPrintEntryPoints(TShowPreviewHook preview, TPrintDialogHook dialog) {
+    PrintEntryPoints() = {std::move(preview), std::move(dialog)};
+}
+
+void ShowPrintPreview(QWidget *owner, const QTextDocument &document) {
+    if (PrintEntryPoints().Preview)
+        PrintEntryPoints().Preview(owner, document);
+}
+
+void PrintWithDialog(const QTextDocument &document) {
+    if (PrintEntryPoints().Dialog)
+        PrintEntryPoints().Dialog(document);
 }
