@@ -21,8 +21,8 @@ struct RPartPrintContent {
     QString Name;
     QImage Picture; // none: the page has no picture
     QList<RPrintMark> Marks;
-    QStringList Captions;     // the parts list's column captions
-    QList<QStringList> Rows;  // one text per column
+    QStringList Captions;    // the parts list's column captions
+    QList<QStringList> Rows; // one text per column
 };
 
 // The picture with each mark's label written at the mark, in the picture's

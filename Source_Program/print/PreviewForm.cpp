@@ -29,8 +29,18 @@ namespace {
 
 // The zoom list: index 0 fits the page, 1 its width, 2 is the scale the
 // clicks made, then fixed scales.
-const char *const kZoomItems[] = {"Страница целиком", "По ширине страницы", "Вручную", "25%",
-                                  "50%", "75%", "100%", "125%", "150%", "200%", "300%", "400%"};
+const char *const kZoomItems[] = {"Страница целиком",
+                                  "По ширине страницы",
+                                  "Вручную",
+                                  "25%",
+                                  "50%",
+                                  "75%",
+                                  "100%",
+                                  "125%",
+                                  "150%",
+                                  "200%",
+                                  "300%",
+                                  "400%"};
 constexpr double kFixedScales[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
 constexpr int kFitPage = 0;
 constexpr int kFitWidth = 1;
@@ -40,9 +50,9 @@ constexpr double kZoomStep = 1.25;
 constexpr int kDeskGap = 20;
 
 const char *const kButtonActions[] = {
-    "first_page", "prev_page", "next_page",  "last_page",  "goto_page",  "fit_page",
-    "fit_width_page", "num_page",  "print_zoom", "one_page",  "two_page", "zoom_page",
-    "move_page",  "orient_page", "print",    "print_event", "print_no_event", "save_pdf"};
+    "first_page",     "prev_page",   "next_page",  "last_page",   "goto_page",      "fit_page",
+    "fit_width_page", "num_page",    "print_zoom", "one_page",    "two_page",       "zoom_page",
+    "move_page",      "orient_page", "print",      "print_event", "print_no_event", "save_pdf"};
 
 // A label template with its "%d", "%f", "%.1f", "%s" ... replaced by the
 // values in order, as the described captions are written.
@@ -259,7 +269,8 @@ void TfrmPreviewForm::RepaintPages() {
 void TfrmPreviewForm::LayoutPages() {
     if (scrollBox == nullptr)
         return;
-    const bool haveOneTwo = Button(QStringLiteral("one_page")) && Button(QStringLiteral("two_page"));
+    const bool haveOneTwo =
+        Button(QStringLiteral("one_page")) && Button(QStringLiteral("two_page"));
     if (haveOneTwo && !IsDown(QStringLiteral("one_page")) && !IsDown(QStringLiteral("two_page")))
         Press(QStringLiteral("one_page"), true);
     const bool twoPages = IsDown(QStringLiteral("two_page"));
@@ -291,7 +302,8 @@ void TfrmPreviewForm::LayoutPages() {
     page1->resize(panel);
     page2->resize(panel);
     page2->setVisible(IsDown(QStringLiteral("two_page")));
-    const int total = panel.width() + kDeskGap + (page2->isVisible() ? panel.width() + kDeskGap : 0);
+    const int total =
+        panel.width() + kDeskGap + (page2->isVisible() ? panel.width() + kDeskGap : 0);
     const QSize deskSize(std::max(total, client.width() - 1),
                          std::max(panel.height() + kDeskGap, client.height() - 1));
     desk->resize(deskSize);
@@ -325,7 +337,8 @@ void TfrmPreviewForm::ShowPage(int n) {
     const int count = pages.PageCount();
     currentPage = std::clamp(n, 0, std::max(count - 1, 0));
     if (numberLabel != nullptr)
-        numberLabel->SetFullCaption(FormatTemplate(numberTemplate, {double(currentPage + 1), double(count)}));
+        numberLabel->SetFullCaption(
+            FormatTemplate(numberTemplate, {double(currentPage + 1), double(count)}));
     if (pageList != nullptr) {
         const QSignalBlocker blocker(pageList);
         pageList->ClearItems();
@@ -564,8 +577,8 @@ void TfrmPreviewForm::SaveAsPdf() {
     QString error;
     TPrnStatusForm status(this);
     status.RunJob([&](const TPrintProgress &progress) {
-        return WritePdfFile(pages, path, ChoosePages(pages.PageCount(), TPageChoice::All),
-                            progress, &error);
+        return WritePdfFile(pages, path, ChoosePages(pages.PageCount(), TPageChoice::All), progress,
+                            &error);
     });
     if (!error.isEmpty())
         ShowMessage(error);

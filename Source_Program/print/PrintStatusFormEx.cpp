@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 TPrnStatusForm::TPrnStatusForm(QWidget *owner) : TSkForm(owner) {
@@ -66,8 +67,7 @@ bool TPrnStatusForm::ReportProgress(int page) {
         if (page == 0) {
             messageLabel->SetFullCaption(QStringLiteral("Форматирование"));
         } else {
-            messageLabel->SetFullCaption(QStringLiteral("Номер страницы ") +
-                                         QString::number(page));
+            messageLabel->SetFullCaption(QStringLiteral("Номер страницы ") + QString::number(page));
             ShowCloseButton();
         }
     }
@@ -96,4 +96,12 @@ void TPrnStatusForm::closeEvent(QCloseEvent *event) {
         event->ignore();
     else
         TSkForm::closeEvent(event);
+}
+
+// The described window's own key handling would keep Esc from the dialog.
+void TPrnStatusForm::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape)
+        reject();
+    else
+        TSkForm::keyPressEvent(event);
 }

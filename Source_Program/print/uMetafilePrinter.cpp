@@ -95,8 +95,9 @@ bool TMetafilePrinter::PrintPages(QPagedPaintDevice &device, const QList<int> &i
         if (!first)
             device.newPage();
         first = false;
-        PaintPage(painter, i, QRectF(QPointF(0, 0), device.pageLayout().fullRectPixels(
-                                                        device.logicalDpiX()).size()));
+        PaintPage(
+            painter, i,
+            QRectF(QPointF(0, 0), device.pageLayout().fullRectPixels(device.logicalDpiX()).size()));
     }
     return painter.end();
 }

@@ -120,7 +120,7 @@ void PadRow(QTextTable *table, int row, double padding) {
     for (int col = 0; col < table->columns(); ++col) {
         QTextTableCell cell = table->cellAt(row, col);
         QTextTableCellFormat format = cell.format().toTableCellFormat();
-        format.setBottomPadding(format.bottomPadding() + padding);
+        format.setTopPadding(format.topPadding() + padding);
         cell.setFormat(format);
     }
 }
@@ -180,7 +180,7 @@ int KeepRowsWhole(QTextDocument &document) {
         double cut = 0;
         int row = FirstSplitRow(table, 1, pageHeight, &cut);
         while (row > 0) {
-            PadRow(table, row - 1, cut);
+            PadRow(table, row, cut);
             ++moved;
             row = FirstSplitRow(table, row + 1, pageHeight, &cut);
         }

@@ -36,6 +36,7 @@ protected:
 void PreparePrintDocument(QTextDocument &document, const QSizeF &page);
 
 // Moves every table row that would be split by a page end down to the next
-// page, by padding the row above it. Each moved row costs one relayout.
+// page, by padding its cells at the top (padding the row above instead
+// makes Qt split that row's lines). Each moved row costs one relayout.
 // Returns how many rows were moved.
 int KeepRowsWhole(QTextDocument &document);

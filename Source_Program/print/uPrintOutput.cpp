@@ -41,7 +41,11 @@ bool WritePdfFile(const TMetafilePrinter &pages, const QString &path, const QLis
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("orvelo"));
-        writer.setPageLayout(pages.Layout());
+        // The pages carry their margins: the writer's origin is the sheet's corner.
+        QPageLayout sheet = pages.Layout();
+        sheet.setMinimumMargins(QMarginsF());
+        sheet.setMargins(QMarginsF());
+        writer.setPageLayout(sheet);
         complete = pages.PrintPages(writer, indexes, progress);
     }
     if (!complete) {

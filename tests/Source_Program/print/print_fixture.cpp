@@ -77,7 +77,6 @@ QString PrintTest::PdfPageSize(const QString &pdf) {
 
 QString PrintTest::PdfText(const QString &pdf, int page) {
     const QString number = QString::number(page);
-    return Run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
-                QStringLiteral("-")});
+    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"),
+                                             number, pdf, QStringLiteral("-")});
 }

@@ -193,8 +193,8 @@ TEST_F(PreviewTest, TheStatusWindowReportsPagesAndEveryWayOfClosingCancels) {
     };
     for (const auto &close : closes) {
         TPrnStatusForm status(nullptr);
-        QWidget *button = qobject_cast<QWidget *>(
-            status.StatusStruct()->GetControl(QStringLiteral("but_close")));
+        QWidget *button =
+            qobject_cast<QWidget *>(status.StatusStruct()->GetControl(QStringLiteral("but_close")));
         ASSERT_NE(button, nullptr);
         QStringList captions;
         bool hiddenAtFormatting = false;
@@ -219,17 +219,18 @@ TEST_F(PreviewTest, TheStatusWindowReportsPagesAndEveryWayOfClosingCancels) {
         EXPECT_TRUE(hiddenAtFormatting);
         EXPECT_FALSE(button->isHidden());
         EXPECT_EQ(produced, 2);
-        EXPECT_EQ(captions, (QStringList{QStringLiteral("Форматирование"),
-                                         QStringLiteral("Номер страницы 1"),
-                                         QStringLiteral("Номер страницы 2")}));
+        EXPECT_EQ(captions,
+                  (QStringList{QStringLiteral("Форматирование"), QStringLiteral("Номер страницы 1"),
+                               QStringLiteral("Номер страницы 2")}));
         EXPECT_FALSE(status.isVisible());
     }
 }
 
 TEST_F(PreviewTest, AJobThatThrowsClosesTheStatusWindow) {
     TPrnStatusForm status(nullptr);
-    EXPECT_THROW(status.RunJob([](const TPrintProgress &) -> bool { throw std::runtime_error("x"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        status.RunJob([](const TPrintProgress &) -> bool { throw std::runtime_error("x"); }),
+        std::runtime_error);
     EXPECT_FALSE(status.isVisible());
 }
 

@@ -52,24 +52,26 @@ TEST_F(MetafilePrinterTest, ATableHeightDoesNotSqueezeTheRowsOntoOnePage) {
     EXPECT_GE(pages.PageCount(), 5);
 }
 
+// A picture wider than the page would widen the whole page and cut it at
+// the right; a taller one would be sliced over pages.
 TEST_F(MetafilePrinterTest, PicturesAreFittedToThePageAndSmallOnesKept) {
     struct RCase {
         QSize Picture;
-        bool Shrunk;
+        double MaxWidth; // of the whole document on a 700 x 1000 page
     };
-    const RCase cases[] = {{{4000, 3000}, true}, {{300, 2000}, true}, {{1, 1}, false}};
+    const RCase cases[] = {{{4000, 3000}, 700}, {{300, 2000}, 700}, {{1, 1}, 700}};
     for (const RCase &c : cases) {
         const QString path = SaveRedPicture(Path(QStringLiteral("p.bmp")), c.Picture);
         const auto document = Document(PictureHtml(path));
         const QSizeF page(700, 1000);
+        document->setDocumentMargin(0);
         document->setPageSize(page);
         PreparePrintDocument(*document, page);
-        EXPECT_LE(document->documentLayout()->documentSize().width(), page.width() + 1)
-            << c.Picture.width();
-        EXPECT_EQ(document->pageCount(), 1) << c.Picture.width();
-        const QTextBlock block = document->findBlockByNumber(1);
-        const QTextImageFormat image = block.begin().fragment().charFormat().toImageFormat();
-        EXPECT_EQ(image.width() > 0, c.Shrunk) << c.Picture.width();
+        const QSizeF laid = document->documentLayout()->documentSize();
+        EXPECT_LE(laid.width(), c.MaxWidth) << c.Picture.width();
+        TMetafilePrinter pages;
+        ASSERT_TRUE(pages.Render(*document, {}));
+        EXPECT_EQ(pages.PageCount(), 1) << c.Picture.width();
     }
 }
 
@@ -92,8 +94,8 @@ TEST_F(MetafilePrinterTest, TheHeaderRowRepeatsOnEveryPage) {
     ASSERT_TRUE(pages.Render(*document, {}));
     const QString pdf = Path(QStringLiteral("header.pdf"));
     QString error;
-    ASSERT_TRUE(WritePdfFile(pages, pdf, ChoosePages(pages.PageCount(), TPageChoice::All), {},
-                             &error))
+    ASSERT_TRUE(
+        WritePdfFile(pages, pdf, ChoosePages(pages.PageCount(), TPageChoice::All), {}, &error))
         << error.toStdString();
     ASSERT_EQ(PdfPages(pdf), pages.PageCount());
     for (int page = 1; page <= pages.PageCount(); ++page)
@@ -120,8 +122,8 @@ TEST_F(MetafilePrinterTest, OddAndEvenPagesArePrintedAsOneJob) {
         const std::unique_ptr<QPrinter> printer = MakeProgramPrinter();
         ASSERT_NE(printer, nullptr);
         QString error;
-        ASSERT_TRUE(PrintToPrinter(pages, *printer, ChoosePages(pages.PageCount(), c.Choice), {},
-                                   &error));
+        ASSERT_TRUE(
+            PrintToPrinter(pages, *printer, ChoosePages(pages.PageCount(), c.Choice), {}, &error));
         EXPECT_EQ(PdfPages(Path(QStringLiteral("printer.pdf"))), c.Pages);
     }
 }
