@@ -521,10 +521,14 @@ void TfrmPreviewForm::PrintChosenPages(const QList<int> &indexes) {
     const std::unique_ptr<QPrinter> printer = MakeProgramPrinter();
     if (printer == nullptr)
         return;
+    PrintOn(*printer, indexes);
+}
+
+void TfrmPreviewForm::PrintOn(QPrinter &printer, const QList<int> &indexes) {
     QString error;
     TPrnStatusForm status(this);
     status.RunJob([&](const TPrintProgress &progress) {
-        return PrintToPrinter(pages, *printer, indexes, progress, &error);
+        return PrintToPrinter(pages, printer, indexes, progress, &error);
     });
     if (!error.isEmpty())
         ShowMessage(error);
@@ -552,13 +556,7 @@ void TfrmPreviewForm::PrintAll() {
     const QList<int> indexes = printer->printRange() == QPrinter::PageRange
                                    ? PagesOfRanges(printer->pageRanges(), pages.PageCount())
                                    : ChoosePages(pages.PageCount(), TPageChoice::All);
-    QString error;
-    TPrnStatusForm status(this);
-    status.RunJob([&](const TPrintProgress &progress) {
-        return PrintToPrinter(pages, *printer, indexes, progress, &error);
-    });
-    if (!error.isEmpty())
-        ShowMessage(error);
+    PrintOn(*printer, indexes);
 }
 
 void TfrmPreviewForm::PrintEvenPages() {

@@ -18,6 +18,7 @@
 #include <functional>
 
 class QMouseEvent;
+class QPrinter;
 class QTextDocument;
 class TPreviewPage;
 class TSkComboBox;
@@ -103,6 +104,8 @@ private:
     void SaveAsPdf();
 
     void PrintChosenPages(const QList<int> &indexes);
+    // One job in a status window; a failure is said.
+    void PrintOn(QPrinter &printer, const QList<int> &indexes);
     void MousePress(QMouseEvent *event);
     void MouseMove(QMouseEvent *event);
     void MouseRelease(QMouseEvent *event);
