@@ -3,6 +3,7 @@
 #include "skButton.h"
 #include "skCheckBox.h"
 #include "skEditBox.h"
+#include "skGridKeys.h"
 #include "skLabel.h"
 #include "skListKeys.h"
 #include "skPanel.h"
@@ -266,6 +267,7 @@ const QHash<QString, const TKeyTable *> &Tables() {
         {QStringLiteral("tree_ex"), &TreeExKeys()},
         {QStringLiteral("combo_box"), &ComboBoxKeys()},
         {QStringLiteral("list_box"), &ListBoxKeys()},
+        {QStringLiteral("grid"), &GridKeys()},
     };
     return tables;
 }

@@ -4,6 +4,7 @@
 #include "skCheckBox.h"
 #include "skComboBox.h"
 #include "skEditBox.h"
+#include "skGrid.h"
 #include "skLabel.h"
 #include "skListBox.h"
 #include "skPanel.h"
@@ -111,6 +112,7 @@ const RObjectType kTypes[] = {
      WireClick<TSkComboBox, &TSkComboBox::Changed>, false},
     {"pic", TKind::Pic, Plain<TSkPic>, nullptr, nullptr, false, true},
     {"spin_edit", TKind::SpinEdit, Plain<TSkSpinEdit>, nullptr, WireSpinChange, true},
+    {"grid", TKind::Grid, Themed<TSkGrid>, nullptr, nullptr, false},
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "skEditBox.h"
 #include "skFavorites.h"
 #include "skForm.h"
+#include "skGrid.h"
 #include "skKeyTable.h"
 #include "skLabel.h"
 #include "skListHint.h"
@@ -442,6 +443,9 @@ TSkTreeEx *TSkStract::GetTreeEx(const QString &name) {
 }
 TSkComboBox *TSkStract::GetComboBox(const QString &name) {
     return GetTyped<TSkComboBox>(name, TKind::ComboBox);
+}
+TSkGrid *TSkStract::GetGrid(const QString &name) {
+    return GetTyped<TSkGrid>(name, TKind::Grid);
 }
 
 TSkSpeedButton *TSkStract::FindSpButtonByAction(const QString &name, const QString &params) {

@@ -33,6 +33,7 @@ class TSkCheckBox;
 class TSkComboBox;
 class TSkEditBox;
 class TSkForm;
+class TSkGrid;
 class TSkLabel;
 class TSkPanel;
 class TSkPopMenu;
@@ -100,6 +101,7 @@ public:
     TSkTree *GetTree(const QString &name);
     TSkTreeEx *GetTreeEx(const QString &name);
     TSkComboBox *GetComboBox(const QString &name);
+    TSkGrid *GetGrid(const QString &name);
     // The first combo box whose action's first "*"-field is the name (any
     // case). No message.
     TSkComboBox *FindComboByAction(const QString &name);
