@@ -3,6 +3,7 @@
 #include "skUseStract.h"
 #include "skUtils.h"
 #include "uPartPrint.h"
+#include "uPrintDocument.h"
 #include "uPrintEntry.h"
 
 #include <QApplication>
@@ -113,6 +114,19 @@ TEST_F(PartPrint, AnAssemblyWithPartsButNoPicturePrintsItsList) {
     PrintWithPreview([](TfrmPreviewForm &preview) { preview.RunCommand(QStringLiteral("print")); });
     EXPECT_TRUE(
         PdfText(Dir.filePath(QStringLiteral("printed.pdf"))).contains(RowCaptions().value(0)));
+}
+
+// A template missing from archive and disk gives an empty page; the
+// preview shows it as one blank page.
+TEST_F(PartPrint, AMissingTemplateGivesAnEmptyPage) {
+    ShowAssembly(kBlock);
+    EXPECT_TRUE(MakePartPrintPage(QStringLiteral("data\\missing.htm"), {}).isEmpty());
+    TPrintDocument page;
+    page.setHtml(QString());
+    bool cancelled = true;
+    TfrmPreviewForm preview(Window.get(), page, &cancelled);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(preview.Pages().PageCount(), 1);
 }
 
 } // namespace
