@@ -515,6 +515,24 @@ void TfrmPreviewForm::ToggleOrientation() {
 
 // ---- printing ----
 
+bool TfrmPreviewForm::FollowPrinterPaper(const QPageLayout &chosen) {
+    QPageLayout layout = pages.Layout();
+    if (chosen.pageSize().isEquivalentTo(layout.pageSize()) &&
+        chosen.orientation() == layout.orientation())
+        return false;
+    layout.setPageSize(chosen.pageSize());
+    layout.setOrientation(chosen.orientation());
+    pages.SetLayout(layout);
+    landscape = layout.orientation() == QPageLayout::Landscape;
+    Press(QStringLiteral("orient_page"), landscape);
+    if (RenderPages())
+        return false;
+    LayoutPages();
+    ShowPage(currentPage);
+    UpdateNavigation();
+    return true;
+}
+
 void TfrmPreviewForm::PrintChosenPages(const QList<int> &indexes) {
     if (NoPrinter(QStringLiteral("Принтер не найден")))
         return;
@@ -553,6 +571,7 @@ void TfrmPreviewForm::PrintAll() {
     dialog.setFromTo(1, std::max(pages.PageCount(), 1));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    FollowPrinterPaper(printer->pageLayout());
     const QList<int> indexes = printer->printRange() == QPrinter::PageRange
                                    ? PagesOfRanges(printer->pageRanges(), pages.PageCount())
                                    : ChoosePages(pages.PageCount(), TPageChoice::All);

@@ -59,6 +59,9 @@ public:
     // Shows page n (from 0), clamped to the pages there are.
     void ShowPage(int n);
     void LayoutPages();
+    // Makes the pages again for paper or an orientation the print dialog
+    // chose; false when nothing changed or the user cancelled the rendering.
+    bool FollowPrinterPaper(const QPageLayout &chosen);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -172,6 +172,22 @@ TEST_F(PreviewTest, LandscapeGivesWiderPagesAndMoreOfThem) {
     EXPECT_GT(preview.Pages().PageCount(), portrait);
 }
 
+TEST_F(PreviewTest, PaperChosenInThePrintDialogMakesThePagesAgain) {
+    const auto document = Document(TableHtml(200));
+    bool cancelled = true;
+    TfrmPreviewForm preview(nullptr, *document, &cancelled);
+    const int a4 = preview.Pages().PageCount();
+    EXPECT_FALSE(preview.FollowPrinterPaper(preview.Pages().Layout()));
+    QPageLayout a5 = preview.Pages().Layout();
+    a5.setPageSize(QPageSize(QPageSize::A5));
+    EXPECT_TRUE(preview.FollowPrinterPaper(a5));
+    EXPECT_GT(preview.Pages().PageCount(), a4);
+    QPageLayout turned = a5;
+    turned.setOrientation(QPageLayout::Landscape);
+    EXPECT_TRUE(preview.FollowPrinterPaper(turned));
+    EXPECT_TRUE(preview.Button(QStringLiteral("orient_page"))->IsDown());
+}
+
 // ---- the status window ----
 
 TEST_F(PreviewTest, CancellingTheFirstRenderingIsReported) {
