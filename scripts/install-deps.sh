@@ -12,6 +12,7 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     fonts-dejavu-core
     xvfb xauth imagemagick xdotool poppler-utils
+    cups printer-driver-cups-pdf
     openbox x11-xkb-utils x11-utils libx11-dev
     xdg-utils
 )

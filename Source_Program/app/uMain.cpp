@@ -25,6 +25,8 @@
 #include "uHistory.h"
 #include "uHooks.h"
 #include "uModelSummary.h"
+#include "uPartPrint.h"
+#include "uPrintDocument.h"
 #include "uUtils.h"
 
 #include <QCoreApplication>
@@ -449,7 +451,9 @@ void TfrmMain::ShowAssembly() {
     // The panel was hidden while the first row highlighted its marks, which
     // could not be scrolled to then.
     ScrollToHighlightedMark();
-    EnableWorkButton(QStringLiteral("but_print"), !picture->isHidden());
+    // An assembly with parts but no picture prints its list.
+    EnableWorkButton(QStringLiteral("but_print"),
+                     !picture->isHidden() || partsList->topLevelItemCount() > 0);
     ShowStatus(ItemPathText(item));
 }
 
@@ -615,6 +619,7 @@ const QHash<QString, TfrmMain::TMainHandler> &TfrmMain::ActionHandlers() {
         {QStringLiteral("show_hitory"), &TfrmMain::ShowHistory},
         {QStringLiteral("show_dop_inf"), &TfrmMain::ShowAddOn},
         {QStringLiteral("show_html_dop_info"), &TfrmMain::ShowAddOnPage},
+        {QStringLiteral("print"), &TfrmMain::Print},
     };
     return handlers;
 }
@@ -700,6 +705,48 @@ void TfrmMain::HistoryPrev(const RCommand &, const RHelpAction &) {
 
 void TfrmMain::ShowHistory(const RCommand &, const RHelpAction &) {
     ShowHistoryWindow();
+}
+
+void TfrmMain::Print(const RCommand &, const RHelpAction &) {
+    PrintParts();
+}
+
+// ---- printing ----
+
+void TfrmMain::PrintParts() {
+    const TSkSpeedButton *button = WorkButton(QStringLiteral("but_print"));
+    if (button == nullptr || !button->isEnabled() || partsList == nullptr || picture == nullptr) {
+        return;
+    }
+    RPartPrintContent content;
+    if (const QTreeWidgetItem *item = assemblyTree->selectedItems().value(0)) {
+        content.Name = item->text(0);
+    }
+    if (!picture->isHidden()) {
+        content.Picture = picture->pixmap().toImage();
+        for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
+            if (mark != nullptr) {
+                content.Marks.append({mark->geometry().translated(-picture->pos()),
+                                      mark->toolTip()});
+            }
+        }
+    }
+    const QTreeWidgetItem *header = partsList->headerItem();
+    for (int j = 0; j < partsList->columnCount(); ++j) {
+        content.Captions.append(header->text(j));
+    }
+    for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = partsList->topLevelItem(i);
+        QStringList cells;
+        for (int j = 0; j < partsList->columnCount(); ++j) {
+            cells.append(row->text(j));
+        }
+        content.Rows.append(cells);
+    }
+    TPrintDocument page;
+    page.setDefaultFont(QFont(QStringLiteral("Verdana"), 8));
+    page.setHtml(MakePartPrintPage(QStringLiteral("data\\hablon_print.htm"), content));
+    ShowPrintPreview(this, page);
 }
 
 // ---- history ----

@@ -99,6 +99,11 @@ public:
     // Selects and shows every row of the parts list that lists the part.
     void SelectPartRows(int32_t part);
 
+    // Prints the shown assembly (name, labelled picture, parts table)
+    // through the template and the print preview; nothing while "but_print"
+    // is disabled.
+    void PrintParts();
+
     // Opens the assembly of a part found by the search window and selects
     // the part's rows; nothing for a part that belongs to no parts list.
     void GoToPart(int32_t part);
@@ -181,6 +186,7 @@ private:
     void ShowHistory(const RCommand &command, const RHelpAction &request);
     void ShowAddOn(const RCommand &command, const RHelpAction &request);
     void ShowAddOnPage(const RCommand &command, const RHelpAction &request);
+    void Print(const RCommand &command, const RHelpAction &request);
 
     QString programFolder; // with a trailing "\"
     TErrorSink errorSink;  // AppException, for the descriptions' loading

@@ -2,6 +2,7 @@
 
 #include "skDialogs.h"
 #include "uHooks.h"
+#include "uPrintEntry.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,4 +17,5 @@ void InstallUserHooks() {
                              text, QMessageBox::Ok);
     });
     SetFileChooser(ChooseFile);
+    InstallPrintEntryPoints();
 }

@@ -2,6 +2,7 @@
 
 // Connects the non-GUI core's user hooks to windows: messages of the archive
 // and the helpers become message boxes or the described message window, and
-// file choices go to the file-open dialog.
+// file choices go to the file-open dialog, and the print entry points to the
+// print preview and the print dialog.
 
 void InstallUserHooks();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -169,4 +170,32 @@ bool ResourceExists(const QString &name) {
 // Until the picture window exists the desktop's picture viewer shows it.
 void ShowPictureWindow(const QString &folder, const QString &pictureName) {
     ShellOpen(ExpandRelativePath(pictureName, folder), QString(), QStringLiteral("open"));
+}
+
+namespace {
+
+struct RPrintEntryPoints {
+    TShowPreviewHook Preview;
+    TPrintDialogHook Dialog;
+};
+
+RPrintEntryPoints &PrintEntryPoints() {
+    static RPrintEntryPoints entryPoints;
+    return entryPoints;
+}
+
+} // namespace
+
+void SetPrintEntryPoints(TShowPreviewHook preview, TPrintDialogHook dialog) {
+    PrintEntryPoints() = {std::move(preview), std::move(dialog)};
+}
+
+void ShowPrintPreview(QWidget *owner, const QTextDocument &document) {
+    if (PrintEntryPoints().Preview)
+        PrintEntryPoints().Preview(owner, document);
+}
+
+void PrintWithDialog(const QTextDocument &document) {
+    if (PrintEntryPoints().Dialog)
+        PrintEntryPoints().Dialog(document);
 }

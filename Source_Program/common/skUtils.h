@@ -12,6 +12,11 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
+
+class QTextDocument;
+class QWidget;
+
 // The sides a control keeps its distance to when its parent is resized.
 enum TAnchor {
     akLeft = 0x1,
@@ -99,3 +104,18 @@ bool ResourceExists(const QString &name);
 // Opens the enlarged-picture window for a picture name, resolved against the
 // folder (the program folder when empty).
 void ShowPictureWindow(const QString &folder, const QString &pictureName);
+// ---- printing ----
+
+// The two ways to print a document. The print library installs them at start
+// (InstallPrintEntryPoints); without it both do nothing, so the controls and
+// the tests of the core need no printer code.
+using TShowPreviewHook = std::function<void(QWidget *owner, const QTextDocument &document)>;
+using TPrintDialogHook = std::function<void(const QTextDocument &document)>;
+// Empty hooks restore the default (nothing happens).
+void SetPrintEntryPoints(TShowPreviewHook preview, TPrintDialogHook dialog);
+// Opens the print preview of the document, modal over the owner. The document
+// is cloned for paging, so its own layout stays as it was; pictures are asked
+// of the document (its loadResource, then its parent's).
+void ShowPrintPreview(QWidget *owner, const QTextDocument &document);
+// Prints the document through the system print dialog without a preview.
+void PrintWithDialog(const QTextDocument &document);

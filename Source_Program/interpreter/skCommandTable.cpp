@@ -4,6 +4,7 @@
 #include "skCommand.h"
 #include "skFavorites.h"
 #include "skForm.h"
+#include "skGrid.h"
 #include "skHelp.h"
 #include "skHistoryMenu.h"
 #include "skHtmlCommands.h"
@@ -213,6 +214,7 @@ TCommandTable MakeTable() {
         {QStringLiteral("click_but"), ClickObject<TSkButton, &TSkStract::GetButton>},
         {QStringLiteral("click_spbut"), ClickObject<TSkSpeedButton, &TSkStract::GetSpButton>},
         {QStringLiteral("label"), Label},
+        {QStringLiteral("grid_print"), OnObject<TSkGrid, &TSkStract::GetGrid, &TSkGrid::PrintGrid>},
         {QStringLiteral("run"), Run},
         {QStringLiteral("help_id"), HelpId},
         {QStringLiteral("help"), Help},

@@ -4,6 +4,7 @@
 #include "skCheckBox.h"
 #include "skEditBox.h"
 #include "skHtmlKeys.h"
+#include "skGridKeys.h"
 #include "skLabel.h"
 #include "skListKeys.h"
 #include "skPanel.h"
@@ -270,6 +271,7 @@ const QHash<QString, const TKeyTable *> &Tables() {
         {QStringLiteral("list_box"), &ListBoxKeys()},
         {QStringLiteral("html"), &HtmlKeys()},
         {QStringLiteral("list_img"), &ListImgKeys()},
+        {QStringLiteral("grid"), &GridKeys()},
     };
     return tables;
 }

@@ -5,6 +5,7 @@
 #include "skComboBox.h"
 #include "skEditBox.h"
 #include "skHTML.h"
+#include "skGrid.h"
 #include "skLabel.h"
 #include "skListBox.h"
 #include "skListImg.h"
@@ -127,6 +128,7 @@ const RObjectType kTypes[] = {
     {"spin_edit", TKind::SpinEdit, Plain<TSkSpinEdit>, nullptr, WireSpinChange, true},
     {"html", TKind::Html, Plain<TSkHtml>, nullptr, WireOwnActions<TSkHtml>, false},
     {"list_img", TKind::ListImg, Plain<TListImg>, nullptr, WireOwnActions<TListImg>, false},
+    {"grid", TKind::Grid, Themed<TSkGrid>, nullptr, nullptr, false},
 };
 
 } // namespace

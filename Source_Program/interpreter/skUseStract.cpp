@@ -12,6 +12,7 @@
 #include "skFavorites.h"
 #include "skForm.h"
 #include "skHTML.h"
+#include "skGrid.h"
 #include "skKeyTable.h"
 #include "skLabel.h"
 #include "skListHint.h"
@@ -450,6 +451,9 @@ TSkHtml *TSkStract::GetHtml(const QString &name) {
 }
 TListImg *TSkStract::GetListImg(const QString &name) {
     return GetTyped<TListImg>(name, TKind::ListImg);
+}
+TSkGrid *TSkStract::GetGrid(const QString &name) {
+    return GetTyped<TSkGrid>(name, TKind::Grid);
 }
 
 TSkSpeedButton *TSkStract::FindSpButtonByAction(const QString &name, const QString &params) {

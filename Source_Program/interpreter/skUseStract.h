@@ -35,6 +35,7 @@ class TSkComboBox;
 class TSkEditBox;
 class TSkForm;
 class TSkHtml;
+class TSkGrid;
 class TSkLabel;
 class TListImg;
 class TSkPanel;
@@ -105,6 +106,7 @@ public:
     TSkComboBox *GetComboBox(const QString &name);
     TSkHtml *GetHtml(const QString &name);
     TListImg *GetListImg(const QString &name);
+    TSkGrid *GetGrid(const QString &name);
     // The first combo box whose action's first "*"-field is the name (any
     // case). No message.
     TSkComboBox *FindComboByAction(const QString &name);

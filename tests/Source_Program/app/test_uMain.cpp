@@ -229,7 +229,7 @@ TEST_F(MainWindow, PartsWithoutAPictureShowNoPicture) {
     EXPECT_EQ(RowCaptions().size(), 13);
     EXPECT_TRUE(Window->Picture()->isHidden());
     EXPECT_TRUE(Window->CalloutButtons().isEmpty());
-    EXPECT_FALSE(WorkButtonEnabled(QStringLiteral("but_print")));
+    EXPECT_TRUE(WorkButtonEnabled(QStringLiteral("but_print"))); // the list prints
     EXPECT_EQ(Window->Session().History().size(), 2);
 }
 

@@ -6,6 +6,7 @@
 #include "skCheckBox.h"
 #include "skComboBox.h"
 #include "skEditBox.h"
+#include "skGrid.h"
 #include "skLabel.h"
 #include "skListBox.h"
 #include "skPanel.h"
@@ -175,6 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(l->count(), 2);
                      EXPECT_EQ(l->selectionMode(), QAbstractItemView::ExtendedSelection);
                      EXPECT_EQ(ThemeObject(l), "default");
+                 }},
+        RKeyCase{"grid",
+                 "[X]\ntype=grid\ncolor_fix=#FF0000\ndraw_line=0\nwidth_fix=90\n"
+                 "print_column=3\nwidth_cell=40\nfont_cell=Arial*11\nskin=table\n",
+                 [](TSkStract &s, QObject *o) {
+                     auto *g = As<TSkGrid>(o);
+                     EXPECT_EQ(s.GetGrid(QStringLiteral("X")), g);
+                     EXPECT_TRUE(g->OwnerDraw());
+                     EXPECT_EQ(g->FixedColour, QColor(255, 0, 0));
+                     EXPECT_FALSE(g->StripeByRows);
+                     EXPECT_EQ(g->FixedColWidth(), 90);
+                     EXPECT_EQ(g->PrintColumns, 3);
+                     EXPECT_EQ(g->CellFont.pointSize(), 11);
+                     EXPECT_EQ(ThemeObject(g), "table");
                  }}),
     [](const testing::TestParamInfo<RKeyCase> &info) { return std::string(info.param.name); });
 

@@ -46,9 +46,16 @@ TEST_F(PrinterTest, PdfFileStandsInForAPrinter) {
     EXPECT_EQ(GetDefaultPrinter().size(), 254);
 }
 
+// Where the system has a default printer, that printer is the program's
+// and nothing is said; where it has none, the message is shown.
 TEST_F(PrinterTest, NoPrinterShowsTheMessageInTheProgramWindow) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this system has a default printer";
+    const QPrinterInfo system = QPrinterInfo::defaultPrinter();
+    if (!system.isNull()) {
+        EXPECT_TRUE(GetDefaultPrinter().startsWith(system.printerName() + u','));
+        EXPECT_FALSE(NoPrinter(QStringLiteral("Принтер не найден")));
+        EXPECT_TRUE(Messages.isEmpty());
+        return;
+    }
     EXPECT_EQ(GetDefaultPrinter(), u"");
     EXPECT_TRUE(NoPrinter(QStringLiteral("Принтер не найден")));
     EXPECT_EQ(Messages, QStringList{QStringLiteral("Принтер не найден")});
