@@ -2,6 +2,7 @@
 
 #include "cp1251codec.h"
 #include "uBase.h"
+#include "uPictureDecode.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -171,9 +172,9 @@ std::optional<RPictureContent> ReadPicture(int32_t picture, bool marksWanted) {
         return std::nullopt;
     }
     RPictureContent content;
-    if (!content.Image.loadFromData(bytes, "PNG")) {
-        return std::nullopt;
-    }
+    RDecodedPicture decoded = DecodePicture(bytes, "PNG");
+    content.Image = std::move(decoded.Image);
+    content.Failure = std::move(decoded.Failure);
     if (marksWanted) {
         content.Callouts = ReadCallouts(base, picture, count);
     }

@@ -2,6 +2,7 @@
 
 #include "skDialogs.h"
 #include "uHooks.h"
+#include "uViewPic.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,4 +17,5 @@ void InstallUserHooks() {
                              text, QMessageBox::Ok);
     });
     SetFileChooser(ChooseFile);
+    InstallPictureWindow();
 }

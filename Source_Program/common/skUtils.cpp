@@ -164,3 +164,22 @@ bool ResourceExists(const QString &name) {
                FindMember(StripFolderPrefix(name, DatPack().ArchiveFolder)) >= 0;
     return FindMember(name) >= 0 || FileExists(ExpandExePath(name));
 }
+
+namespace {
+
+TPictureWindowOpener &PictureWindowOpener() {
+    static TPictureWindowOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void SetPictureWindowOpener(TPictureWindowOpener opener) {
+    PictureWindowOpener() = std::move(opener);
+}
+
+void ShowPictureWindow(const QString &folder, const QString &pictureName) {
+    if (PictureWindowOpener()) {
+        PictureWindowOpener()(folder, pictureName);
+    }
+}

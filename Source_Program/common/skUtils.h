@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
+
 // The sides a control keeps its distance to when its parent is resized.
 enum TAnchor {
     akLeft = 0x1,
@@ -95,3 +97,11 @@ void CloseHtmlPage(QStringList &lines);
 // folder's length; any other name as a member first, then on disk in the
 // program folder. An empty name does not exist.
 bool ResourceExists(const QString &name);
+
+// The enlarged-picture window for a picture named relative to the folder of
+// a page (the program folder when empty), shown modally. The window lives
+// above this unit: it is reached through the opener the program installs;
+// without one nothing is shown.
+void ShowPictureWindow(const QString &folder, const QString &pictureName);
+using TPictureWindowOpener = std::function<void(const QString &folder, const QString &pictureName)>;
+void SetPictureWindowOpener(TPictureWindowOpener opener);
