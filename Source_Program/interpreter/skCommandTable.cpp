@@ -9,6 +9,7 @@
 #include "skLabel.h"
 #include "skPanel.h"
 #include "skParPanel.h"
+#include "skPictureCommands.h"
 #include "skPopMenu.h"
 #include "skSkinFrame.h"
 #include "skSpeedButton.h"
@@ -26,6 +27,7 @@ namespace {
 // With a modal result the window closes with it; without one the program
 // ends.
 void FormClose(const RCommandCall &call) {
+    SuspendImageScaling(call.stract);
     TSkForm *window = call.stract.Window();
     if (!call.p1.isEmpty()) {
         window->done(StrToInt(call.p1));
@@ -41,7 +43,9 @@ void FormMini(const RCommandCall &call) {
 
 void FormMaxi(const RCommandCall &call) {
     TSkForm *window = call.stract.Window();
+    SuspendImageScaling(call.stract);
     window->SkinFrame->Maximize();
+    ResumeImageScaling(call.stract);
     window->update();
 }
 
@@ -200,6 +204,7 @@ TCommandTable MakeTable() {
         {QStringLiteral("nil"), Nil},
     };
     AddTreeCommands(table);
+    AddPictureCommands(table);
     return table;
 }
 

@@ -7,6 +7,7 @@
 #include "skListKeys.h"
 #include "skPanel.h"
 #include "skParPanel.h"
+#include "skPictureKeys.h"
 #include "skPopMenu.h"
 #include "skRButton.h"
 #include "skScrollBox.h"
@@ -266,6 +267,8 @@ const QHash<QString, const TKeyTable *> &Tables() {
         {QStringLiteral("tree_ex"), &TreeExKeys()},
         {QStringLiteral("combo_box"), &ComboBoxKeys()},
         {QStringLiteral("list_box"), &ListBoxKeys()},
+        {QStringLiteral("image"), &ImageKeys()},
+        {QStringLiteral("diagram"), &DiagramKeys()},
     };
     return tables;
 }

@@ -3,7 +3,9 @@
 #include "skButton.h"
 #include "skCheckBox.h"
 #include "skComboBox.h"
+#include "skDiagram.h"
 #include "skEditBox.h"
+#include "skImage.h"
 #include "skLabel.h"
 #include "skListBox.h"
 #include "skPanel.h"
@@ -111,6 +113,9 @@ const RObjectType kTypes[] = {
      WireClick<TSkComboBox, &TSkComboBox::Changed>, false},
     {"pic", TKind::Pic, Plain<TSkPic>, nullptr, nullptr, false, true},
     {"spin_edit", TKind::SpinEdit, Plain<TSkSpinEdit>, nullptr, WireSpinChange, true},
+    {"image", TKind::Image, Plain<TSkImage>, nullptr, WireClick<TSkImage, &TSkImage::Clicked>,
+     false},
+    {"diagram", TKind::Diagram, Plain<TskDiagram>, nullptr, nullptr, false},
 };
 
 } // namespace
