@@ -7,16 +7,19 @@
 #include "skScrollBox.h"
 #include "skSpeedButton.h"
 #include "skUseStract.h"
+#include "uBase.h"
 #include "uCallouts.h"
 #include "uPictureStage.h"
 #include "uPictureZoom.h"
+#include "uUtils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
-#include <map>
+#include <array>
 #include <set>
 #include <tuple>
 
@@ -175,6 +178,73 @@ TEST_F(PictureZoom, DraggingThePicturePansIt) {
     QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, from - QPoint(120, 80));
     EXPECT_EQ(h->value(), 120);
     EXPECT_EQ(v->value(), 80);
+}
+
+// The demo catalogue with the block's picture damaged where it is stored:
+// its bytes keep their length, so the engine reads them and the decoder
+// refuses them.
+class DamagedPicture : public DemoCatalogue {
+protected:
+    void SetUp() override {
+        DemoCatalogue::SetUp();
+        ASSERT_TRUE(OpenBase(FromNativePath(ProgramFolder())));
+        QFile model(QStringLiteral(DEMO_SOURCE_DIR "/iselect_model.txt"));
+        ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+        Base()->model_load(model.readAll().trimmed().toInt());
+        std::array<int32_t, 4> values{};
+        Base()->assembly_values(kBlock, values.data());
+        Number = values[2];
+        int32_t length = 0;
+        int32_t count = 0;
+        ASSERT_EQ(Base()->picture_info(Number, nullptr, nullptr, &length, &count), 0);
+        QByteArray png(length, '\0');
+        ASSERT_EQ(Base()->picture_data(Number, png.data(), length), length);
+        CloseBase();
+        const QString file = QDir(ProgramFolder()).filePath(QStringLiteral("pics.bin"));
+        QFile linked(file);
+        ASSERT_TRUE(linked.open(QIODevice::ReadOnly));
+        QByteArray bytes = linked.readAll();
+        linked.close();
+        const qsizetype at = bytes.indexOf(png);
+        ASSERT_GE(at, 0);
+        bytes.replace(at + 8, 40, QByteArray(40, 'x')); // past the signature
+        ASSERT_TRUE(QFile::remove(file));
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(bytes);
+        damaged.close();
+        Open();
+        Window->WorkStruct()->Activate();
+    }
+    // Every log file the program wrote.
+    QString Log() {
+        QString text;
+        const QDir folder(QDir(ProgramFolder()).filePath(QStringLiteral("log")));
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            QFile log(folder.filePath(name));
+            if (log.open(QIODevice::ReadOnly)) {
+                text += QString::fromUtf8(log.readAll());
+            }
+        }
+        return text;
+    }
+    int32_t Number = 0;
+};
+
+TEST_F(DamagedPicture, ShowsAMarkInItsPlaceAndTellsTheLogOnce) {
+    ShowAssembly(kBlock);
+    TSkPictureView *picture = Window->Picture();
+    EXPECT_FALSE(picture->isHidden());
+    EXPECT_EQ(picture->Failure(), QStringLiteral("Рисунок не может быть показан"));
+    EXPECT_FALSE(picture->size().isEmpty());
+    EXPECT_EQ(RowCaptions().size(), 23); // the rest of the page works
+    ShowAssembly(kHead);
+    EXPECT_TRUE(Window->Picture()->Failure().isEmpty());
+    ShowAssembly(kBlock);
+    const QString log = Log();
+    const QString line = QStringLiteral("Рисунок %1: рисунок не распознан").arg(Number);
+    EXPECT_EQ(log.count(line), 1) << log.toStdString();
+    EXPECT_TRUE(Messages.isEmpty());
 }
 
 } // namespace
