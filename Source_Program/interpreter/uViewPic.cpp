@@ -117,7 +117,8 @@ void TfrmViewPic::FitToPicture() {
     if (pane == nullptr || shown.isNull()) {
         return;
     }
-    const QSize chrome = size() - pane->viewport()->size();
+    // The pane fills the description's "html" object, laid out by now.
+    const QSize chrome = size() - pane->parentWidget()->size();
     const QSize wanted = shown.size() + chrome + QSize(1, 1);
     const QScreen *screen =
         this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();
