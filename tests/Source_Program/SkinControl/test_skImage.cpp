@@ -1,12 +1,12 @@
 // The "image" control: fitting, refitting, loading, saving and wallpaper.
 
 #include "../archive/archive_fixture.h"
+#include "../encoded_picture.h"
 
 #include "gPack.h"
 #include "skImage.h"
 #include "skPictureFiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,22 +46,12 @@ TEST(FitImageSize, FitsBetweenTheLimitsAndTheHeightWins) {
     EXPECT_FALSE(FitImageSize({0, 0}, {200, 500}, 0, 0));
 }
 
-QByteArray Encoded(QSize size, const char *format) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 class ImageControl : public ArchiveTest {
 protected:
     void SetUp() override {
-        OpenArchive(WritePack({{"pic.jpg", Encoded({400, 300}, "JPEG")},
-                               {"pic.png", Encoded({400, 300}, "PNG")},
-                               {"tiny.bmp", Encoded({1, 1}, "BMP")},
+        OpenArchive(WritePack({{"pic.jpg", EncodedPicture({400, 300}, "JPEG")},
+                               {"pic.png", EncodedPicture({400, 300}, "PNG")},
+                               {"tiny.bmp", EncodedPicture({1, 1}, "BMP")},
                                {"junk.jpg", "not a picture"}}));
         Parent.resize(202, 500);
         Image = new TSkImage(&Parent);

@@ -216,18 +216,7 @@ protected:
         Open();
         Window->WorkStruct()->Activate();
     }
-    // Every log file the program wrote.
-    QString Log() {
-        QString text;
-        const QDir folder(QDir(ProgramFolder()).filePath(QStringLiteral("log")));
-        for (const QString &name : folder.entryList(QDir::Files)) {
-            QFile log(folder.filePath(name));
-            if (log.open(QIODevice::ReadOnly)) {
-                text += QString::fromUtf8(log.readAll());
-            }
-        }
-        return text;
-    }
+    QString Log() { return ProgramLog(ProgramFolder()); }
     int32_t Number = 0;
 };
 

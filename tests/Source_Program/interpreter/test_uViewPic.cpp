@@ -2,32 +2,22 @@
 
 #include "described_fixture.h"
 
+#include "../encoded_picture.h"
+
 #include "gPack.h"
 #include "skPictureFiles.h"
 #include "skPictureView.h"
 #include "skUtils.h"
 #include "uViewPic.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 
 namespace {
 
 const char *const kViewPic = "[frmViewPic]\ntype=form\nwidth=300\nheight=200\n"
                              "[panel_buttons]\ntype=panel\nalign=bottom\nheight=40\n"
                              "[html]\ntype=panel\nalign=client\n";
-
-QByteArray Png(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class ViewPic : public DescribedWindowTest {
 protected:
@@ -42,7 +32,7 @@ protected:
         SetSaveChooser({});
         DescribedWindowTest::TearDown();
     }
-    const QByteArray Picture = Png({120, 90});
+    const QByteArray Picture = EncodedPicture({120, 90}, "PNG");
 };
 
 TEST_F(ViewPic, ShowsThePictureCaptionedFromItsCaptionFileAndSizedToIt) {
