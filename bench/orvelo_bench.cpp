@@ -24,6 +24,7 @@
 #include "uBase.h"
 #include "uCatalog.h"
 #include "uMain.h"
+#include "uPictureStage.h"
 #include "uUtils.h"
 
 #include <QBuffer>
@@ -255,8 +256,9 @@ void OpenCatalogue(benchmark::State &state, const TCatalogue &catalogue) {
     }
 }
 
-// ShowAssembly of the catalogue's assembly, painted.
-void ShowAssembly(benchmark::State &state, const TCatalogue &catalogue) {
+// ShowAssembly of the catalogue's assembly, painted, with its picture fitted
+// to the visible area or at 1:1.
+void ShowAssembly(benchmark::State &state, const TCatalogue &catalogue, bool fit) {
     TProgramFolder *folder = Folder(catalogue);
     if (folder == nullptr || !OpenBase(folder->Path())) {
         state.SkipWithError("the catalogue does not open");
@@ -266,6 +268,11 @@ void ShowAssembly(benchmark::State &state, const TCatalogue &catalogue) {
         TfrmMain window(folder->Path());
         window.show();
         window.WorkStruct()->Activate();
+        if (fit) {
+            window.PictureStage()->FitToView();
+        } else {
+            window.PictureStage()->ShowActualSize();
+        }
         QTreeWidgetItem *group = FindItem(window.AssemblyTree(), catalogue.Group);
         if (group != nullptr) {
             group->setExpanded(true);
@@ -301,9 +308,12 @@ void RegisterAll() {
             ->Unit(benchmark::kMillisecond);
     }
     for (const TCatalogue &catalogue : kCatalogues) {
-        benchmark::RegisterBenchmark((std::string("ShowAssembly/") + catalogue.Name).c_str(),
-                                     ShowAssembly, catalogue)
-            ->Unit(benchmark::kMillisecond);
+        for (const bool fit : {false, true}) {
+            const std::string name =
+                std::string("ShowAssembly/") + catalogue.Name + (fit ? "/fit" : "/actual");
+            benchmark::RegisterBenchmark(name.c_str(), ShowAssembly, catalogue, fit)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
 }
 

@@ -1,13 +1,18 @@
 #include "uCallouts.h"
 
 #include "skSpeedButton.h"
+#include "uPictureZoom.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 const char *const kIndexProperty = "calloutIndex";
+const char *const kCentreProperty = "calloutCentre"; // (x + 5, y + 5) on the picture
 const QString kMarkFontName = QStringLiteral("Arial");
 constexpr int kMarkFontSize = 12;
 
@@ -22,6 +27,11 @@ QFont MarkFont() {
     QFont font(kMarkFontName);
     font.setPointSize(kMarkFontSize);
     return font;
+}
+
+// A mark is centred 5 pixels right of and below its callout's point.
+int CentreOf(int32_t coordinate) {
+    return int(std::min<qint64>(qint64(coordinate) + 5, INT_MAX));
 }
 
 } // namespace
@@ -44,11 +54,17 @@ TSkSpeedButton *MakeMark(QWidget *panel, const RCallout &callout) {
     mark->setText(callout.Label);
     mark->setToolTip(callout.Label);
     mark->setProperty(kIndexProperty, callout.Index);
+    mark->setProperty(kCentreProperty, QPoint(CentreOf(callout.X), CentreOf(callout.Y)));
     const QFontMetrics metrics(mark->font());
     const QSize text(metrics.horizontalAdvance(callout.Label), metrics.height());
     mark->setGeometry(MarkBounds(callout.X, callout.Y, text));
     mark->show();
     return mark;
+}
+
+void PlaceMark(TSkSpeedButton *mark, QSize picture, QSize zoomed) {
+    const QPoint centre = ZoomedPoint(mark->property(kCentreProperty).toPoint(), picture, zoomed);
+    mark->move(centre.x() - mark->width() / 2, centre.y() - mark->height() / 2);
 }
 
 QString MarkLabel(const TSkSpeedButton *mark) {

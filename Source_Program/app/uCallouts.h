@@ -23,6 +23,10 @@ QRect MarkBounds(int x, int y, const QSize &textSize);
 // label, tagged with the record's index.
 TSkSpeedButton *MakeMark(QWidget *panel, const RCallout &callout);
 
+// Centres the mark on its callout's point (x + 5, y + 5) as it lands on the
+// picture shown at the zoomed size.
+void PlaceMark(TSkSpeedButton *mark, QSize picture, QSize zoomed);
+
 // The label the mark stands for (its hint) and its record's index.
 QString MarkLabel(const TSkSpeedButton *mark);
 int MarkIndex(const TSkSpeedButton *mark);

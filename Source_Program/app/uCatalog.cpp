@@ -3,6 +3,7 @@
 #include "cp1251codec.h"
 #include "uBase.h"
 #include "uLimits.h"
+#include "uPictureDecode.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -177,9 +178,9 @@ std::optional<RPictureContent> ReadPicture(int32_t picture, bool marksWanted) {
         return std::nullopt;
     }
     RPictureContent content;
-    if (!content.Image.loadFromData(bytes, "PNG")) {
-        return std::nullopt;
-    }
+    RDecodedPicture decoded = DecodePicture(bytes, "PNG");
+    content.Image = std::move(decoded.Image);
+    content.Failure = std::move(decoded.Failure);
     if (marksWanted) {
         content.Callouts = ReadCallouts(base, picture, count);
     }

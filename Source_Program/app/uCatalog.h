@@ -76,15 +76,17 @@ struct RCallout {
 };
 
 struct RPictureContent {
-    QImage Image;
+    QImage Image;             // null when the bytes did not decode
+    QString Failure;          // why Image is null; empty when it is not
     QList<RCallout> Callouts; // file order; empty unless marks were wanted
 };
 
 // The picture decoded as PNG and, when marks are wanted, its callout
-// records. None when the picture cannot be shown: a number outside the
-// picture file, a block the file does not hold, a short read, or bytes that
-// do not decode. Buffers are sized from the picture's own entry and never
-// beyond the size of the picture file.
+// records. None when the picture cannot be read: a number outside the
+// picture file, a block the file does not hold or a short read. Bytes that
+// do not decode, or would decode past kMaxDecodedPictureBytes, give a null
+// image with the reason, and the callouts still. Buffers are sized from the
+// picture's own entry and never beyond the size of the picture file.
 std::optional<RPictureContent> ReadPicture(int32_t picture, bool marksWanted);
 
 // The callouts that get a mark: the first of each label at each position.

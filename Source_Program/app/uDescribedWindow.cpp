@@ -2,13 +2,12 @@
 
 #include "skCommand.h"
 #include "skListView.h"
+#include "skPictureView.h"
 #include "skTreeViewEx.h"
 #include "skValues.h"
 #include "uHooks.h"
 #include "uIniFiles.h"
 #include "uUtils.h"
-
-#include <QLabel>
 
 #include <utility>
 
@@ -79,7 +78,7 @@ QWidget *MakeProgramObject(TSkStract &stract, QWidget *parent, const QString &na
         made = new TSkTreeEx(parent);
     } else if (type == u"paint_box") {
         // Hidden until it has a picture to show.
-        made = new QLabel(parent);
+        made = new TSkPictureView(parent);
         made->setGeometry(0, 0, 800, 300);
         made->hide();
     } else {

@@ -8,6 +8,7 @@
 #include "skLabel.h"
 #include "skListView.h"
 #include "skPanel.h"
+#include "skPictureView.h"
 #include "skPopMenu.h"
 #include "skScrollBox.h"
 #include "skSpeedButton.h"
@@ -27,12 +28,13 @@
 #include "uModelSummary.h"
 #include "uPartPrint.h"
 #include "uPrintDocument.h"
+#include "uPictureStage.h"
 #include "uUtils.h"
+#include "uViewPic.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
@@ -63,6 +65,11 @@ const QString kFavoriteKnown = QStringLiteral("Узел «%1» уже есть �
 const QString kFavoriteRemoved = QStringLiteral("Узел «%1» убран из избранного.");
 const QString kFavoritesNotSaved =
     QStringLiteral("Избранное не сохранено: не удалось записать файл %1");
+// Marks past this many on one picture are not made: one widget each, tens of
+// thousands would take the window down. The compiler refuses such pictures.
+constexpr int kMaxMarksPerPicture = 2000;
+const QString kPictureNotShown = QStringLiteral("Рисунок не может быть показан");
+
 const QString kNoCatalogue = QStringLiteral("Каталог не открыт");
 const QString kTreeCut =
     QStringLiteral("Дерево модели %1 глубже %2 уровней: узлы ниже узла %3 не показаны");
@@ -111,6 +118,11 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
 
     calloutPanel = workStruct->GetPanel(QStringLiteral("panel_image_center"));
     scrollBox = workStruct->GetScrollBox(QStringLiteral("scroll"));
+    pictureStage = new TPictureStage(this);
+    pictureStage->Attach(scrollBox, calloutPanel, picture);
+    if (picture != nullptr) {
+        connect(picture, &TSkPictureView::DoubleClicked, this, &TfrmMain::ShowEnlargedPicture);
+    }
     const QString favoritesName = Constant(QStringLiteral("listfavorefile"));
     session.OpenFavorites(favoritesName.isEmpty() ? QString() : FavoritesFile(favoritesName),
                           [this](const QString &file) { ReportStoreFailure(file); });
@@ -148,8 +160,12 @@ TSkTreeEx *TfrmMain::AssemblyTree() const {
     return assemblyTree;
 }
 
-QLabel *TfrmMain::Picture() const {
+TSkPictureView *TfrmMain::Picture() const {
     return picture;
+}
+
+const QList<QPointer<TSkSpeedButton>> &TfrmMain::CalloutButtons() const {
+    return pictureStage->Marks();
 }
 
 TSkPanel *TfrmMain::CalloutPanel() const {
@@ -232,8 +248,8 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
         list->setAlternatingRowColors(true);
         connect(list, &TSkListView::RowSelectionChanged, this,
                 [this](QTreeWidgetItem *row, bool selected) { ListSelect(row, selected); });
-    } else if (auto *label = qobject_cast<QLabel *>(made)) {
-        picture = label;
+    } else if (auto *view = qobject_cast<TSkPictureView *>(made)) {
+        picture = view;
     }
 }
 
@@ -493,20 +509,14 @@ void TfrmMain::ShowHistoryButtons() const {
 // A mark may be the one whose click is still being handled (CalloutClick
 // lets events run): it goes once that is over.
 void TfrmMain::ClearMarks() {
-    for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
-        if (mark != nullptr) {
-            mark->hide();
-            mark->deleteLater();
-        }
-    }
-    calloutButtons.clear();
+    pictureStage->ClearMarks();
 }
 
 // An assembly whose picture cannot be shown shows none: neither the image
 // nor the marks of the assembly shown before stay on screen.
 void TfrmMain::HidePicture() {
     ClearMarks();
-    picture->clear();
+    picture->Clear();
     picture->hide();
 }
 
@@ -517,14 +527,25 @@ void TfrmMain::ShowPicture(int32_t number, bool marksWanted) {
         HidePicture();
         return;
     }
-    picture->setPixmap(QPixmap::fromImage(content->Image));
-    SetControlBounds(picture, QRect(QPoint(0, 0), content->Image.size()));
     picture->show();
-    SetControlBounds(calloutPanel, QRect(calloutPanel->pos(), picture->size()));
-    for (const RCallout &callout : DistinctCallouts(content->Callouts)) {
+    if (content->Image.isNull()) {
+        // The page goes on without the picture, but says so where it would be.
+        pictureStage->ShowFailure(kPictureNotShown);
+        LogPictureOnce(number, content->Failure);
+        return;
+    }
+    pictureStage->ShowPicture(content->Image);
+    const QList<RCallout> callouts = DistinctCallouts(content->Callouts);
+    for (const RCallout &callout :
+         callouts.first(std::min<qsizetype>(callouts.size(), kMaxMarksPerPicture))) {
         TSkSpeedButton *mark = MakeMark(calloutPanel, callout);
         connect(mark, &QToolButton::clicked, this, [this, mark] { CalloutClick(mark); });
-        calloutButtons.append(mark);
+        pictureStage->AddMark(mark);
+    }
+    if (callouts.size() > kMaxMarksPerPicture) {
+        LogPictureOnce(number, QStringLiteral("меток %1, показаны первые %2")
+                                   .arg(callouts.size())
+                                   .arg(kMaxMarksPerPicture));
     }
 }
 
@@ -541,7 +562,7 @@ void TfrmMain::ListSelect(QTreeWidgetItem *, bool selected) {
 
 void TfrmMain::HighlightCallouts(const QString &label) {
     const QString wanted = TrimBlanks(label);
-    for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
+    for (const QPointer<TSkSpeedButton> &mark : pictureStage->Marks()) {
         if (mark == nullptr) {
             continue;
         }
@@ -562,7 +583,7 @@ void TfrmMain::ScrollToMark(TSkSpeedButton *mark) const {
 }
 
 void TfrmMain::ScrollToHighlightedMark() const {
-    for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
+    for (const QPointer<TSkSpeedButton> &mark : pictureStage->Marks()) {
         if (mark != nullptr && IsMarkHighlighted(mark)) {
             ScrollToMark(mark);
             return;
@@ -620,6 +641,11 @@ const QHash<QString, TfrmMain::TMainHandler> &TfrmMain::ActionHandlers() {
         {QStringLiteral("show_dop_inf"), &TfrmMain::ShowAddOn},
         {QStringLiteral("show_html_dop_info"), &TfrmMain::ShowAddOnPage},
         {QStringLiteral("print"), &TfrmMain::Print},
+        {QStringLiteral("pic_zoom_in"), &TfrmMain::PictureZoomIn},
+        {QStringLiteral("pic_zoom_out"), &TfrmMain::PictureZoomOut},
+        {QStringLiteral("pic_fit"), &TfrmMain::PictureFit},
+        {QStringLiteral("pic_actual"), &TfrmMain::PictureActualSize},
+        {QStringLiteral("pic_window"), &TfrmMain::PictureWindow},
     };
     return handlers;
 }
@@ -723,11 +749,15 @@ void TfrmMain::PrintParts() {
         content.Name = item->text(0);
     }
     if (!picture->isHidden()) {
-        content.Picture = picture->pixmap().toImage();
-        for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
+        // The marks are placed at the zoom shown; the print takes the
+        // picture at its own size.
+        content.Picture = picture->Picture();
+        const double factor = pictureStage->ShownFactor();
+        for (const QPointer<TSkSpeedButton> &mark : pictureStage->Marks()) {
             if (mark != nullptr) {
-                content.Marks.append({mark->geometry().translated(-picture->pos()),
-                                      mark->toolTip()});
+                const QRectF shown = mark->geometry().translated(-picture->pos());
+                const QRectF own(shown.topLeft() / factor, shown.size() / factor);
+                content.Marks.append({own.toRect(), mark->toolTip()});
             }
         }
     }
@@ -747,6 +777,44 @@ void TfrmMain::PrintParts() {
     page.setDefaultFont(QFont(QStringLiteral("Verdana"), 8));
     page.setHtml(MakePartPrintPage(QStringLiteral("data\\hablon_print.htm"), content));
     ShowPrintPreview(this, page);
+}
+
+// ---- the picture's zoom ----
+
+void TfrmMain::PictureZoomIn(const RCommand &, const RHelpAction &) {
+    pictureStage->ZoomIn();
+}
+
+void TfrmMain::PictureZoomOut(const RCommand &, const RHelpAction &) {
+    pictureStage->ZoomOut();
+}
+
+void TfrmMain::PictureFit(const RCommand &, const RHelpAction &) {
+    pictureStage->FitToView();
+}
+
+void TfrmMain::PictureActualSize(const RCommand &, const RHelpAction &) {
+    pictureStage->ShowActualSize();
+}
+
+void TfrmMain::PictureWindow(const RCommand &, const RHelpAction &) {
+    ShowEnlargedPicture();
+}
+
+void TfrmMain::ShowEnlargedPicture() {
+    if (picture == nullptr || picture->isHidden() || picture->Picture().isNull()) {
+        return;
+    }
+    const QTreeWidgetItem *item = assemblyTree->selectedItems().value(0);
+    ShowImageWindow(picture->Picture(), item != nullptr ? item->text(0) : QString());
+}
+
+void TfrmMain::LogPictureOnce(int32_t number, const QString &text) {
+    if (!loggedPictures.contains(number)) {
+        loggedPictures.insert(number);
+        WriteLog(programFolder + QStringLiteral("log"),
+                 QStringLiteral("Рисунок %1: %2").arg(number).arg(text));
+    }
 }
 
 // ---- history ----

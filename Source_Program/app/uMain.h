@@ -14,13 +14,15 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <exception>
 
-class QLabel;
+class TPictureStage;
+class TSkPictureView;
 class QTimer;
 class QTreeWidgetItem;
 class TfrmFind;
@@ -52,9 +54,10 @@ public:
     TSkStract *WorkStruct() const { return workStruct; }
     TSkListView *PartsList() const;
     TSkTreeEx *AssemblyTree() const;
-    QLabel *Picture() const;
+    TSkPictureView *Picture() const;
+    TPictureStage *PictureStage() const { return pictureStage; }
     TSkPanel *CalloutPanel() const;
-    const QList<QPointer<TSkSpeedButton>> &CalloutButtons() const { return calloutButtons; }
+    const QList<QPointer<TSkSpeedButton>> &CalloutButtons() const;
     bool SyncEnabled() const { return syncEnabled; }
     // Opens the tree's selected assembly after a keyboard move has rested.
     QTimer *TreeMoveTimer() const { return treeMoveTimer; }
@@ -187,6 +190,15 @@ private:
     void ShowAddOn(const RCommand &command, const RHelpAction &request);
     void ShowAddOnPage(const RCommand &command, const RHelpAction &request);
     void Print(const RCommand &command, const RHelpAction &request);
+    void PictureZoomIn(const RCommand &command, const RHelpAction &request);
+    void PictureZoomOut(const RCommand &command, const RHelpAction &request);
+    void PictureFit(const RCommand &command, const RHelpAction &request);
+    void PictureActualSize(const RCommand &command, const RHelpAction &request);
+    void PictureWindow(const RCommand &command, const RHelpAction &request);
+    // The picture shown in the enlarged-picture window.
+    void ShowEnlargedPicture();
+    // Logs why the picture is not shown, once per picture and run.
+    void LogPictureOnce(int32_t number, const QString &text);
 
     QString programFolder; // with a trailing "\"
     TErrorSink errorSink;  // AppException, for the descriptions' loading
@@ -201,14 +213,15 @@ private:
     // Made for the catalogue page, owned by their parents there.
     QPointer<TSkListView> partsList;
     QPointer<TSkTreeEx> assemblyTree;
-    QPointer<QLabel> picture;
-    QPointer<TSkPanel> calloutPanel;  // "panel_image_center": the picture and its marks
-    QPointer<TSkScrollBox> scrollBox; // "scroll": scrolled to a highlighted mark
-    QList<QPointer<TSkSpeedButton>> calloutButtons; // the marks of the picture shown
-    bool syncEnabled = true;            // cleared while a row and the marks are being matched
-    int32_t shownAssembly = 0;          // the id ShowAssembly last showed; 0: none
-    QTimer *treeMoveTimer = nullptr;    // ShowMovedAssembly after the last keyboard move
-    bool deepTreeLogged = false;        // the model's tree was cut at its deepest level
-    bool infoSwitch = false;            // "/info": every shown assembly tells its id first
-    QPointer<TSkPopMenu> favoritesMenu; // rebuilt each time it pops up
+    QPointer<TSkPictureView> picture;
+    TPictureStage *pictureStage = nullptr; // zoom and pan of the picture and its marks
+    QSet<int32_t> loggedPictures;          // pictures whose trouble the log has told
+    QPointer<TSkPanel> calloutPanel;       // "panel_image_center": the picture and its marks
+    QPointer<TSkScrollBox> scrollBox;      // "scroll": scrolled to a highlighted mark
+    bool syncEnabled = true;               // cleared while a row and the marks are being matched
+    int32_t shownAssembly = 0;             // the id ShowAssembly last showed; 0: none
+    QTimer *treeMoveTimer = nullptr;       // ShowMovedAssembly after the last keyboard move
+    bool deepTreeLogged = false;           // the model's tree was cut at its deepest level
+    bool infoSwitch = false;               // "/info": every shown assembly tells its id first
+    QPointer<TSkPopMenu> favoritesMenu;    // rebuilt each time it pops up
 };

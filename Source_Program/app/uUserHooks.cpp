@@ -3,6 +3,7 @@
 #include "skDialogs.h"
 #include "uHooks.h"
 #include "uPrintEntry.h"
+#include "uViewPic.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,4 +19,5 @@ void InstallUserHooks() {
     });
     SetFileChooser(ChooseFile);
     InstallPrintEntryPoints();
+    InstallPictureWindow();
 }

@@ -167,12 +167,12 @@ bool ResourceExists(const QString &name) {
     return FindMember(name) >= 0 || FileExists(ExpandExePath(name));
 }
 
-// Until the picture window exists the desktop's picture viewer shows it.
-void ShowPictureWindow(const QString &folder, const QString &pictureName) {
-    ShellOpen(ExpandRelativePath(pictureName, folder), QString(), QStringLiteral("open"));
-}
-
 namespace {
+
+TPictureWindowOpener &PictureWindowOpener() {
+    static TPictureWindowOpener opener;
+    return opener;
+}
 
 struct RPrintEntryPoints {
     TShowPreviewHook Preview;
@@ -198,4 +198,14 @@ void ShowPrintPreview(QWidget *owner, const QTextDocument &document) {
 void PrintWithDialog(const QTextDocument &document) {
     if (PrintEntryPoints().Dialog)
         PrintEntryPoints().Dialog(document);
+}
+
+void SetPictureWindowOpener(TPictureWindowOpener opener) {
+    PictureWindowOpener() = std::move(opener);
+}
+
+void ShowPictureWindow(const QString &folder, const QString &pictureName) {
+    if (PictureWindowOpener()) {
+        PictureWindowOpener()(folder, pictureName);
+    }
 }

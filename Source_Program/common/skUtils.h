@@ -101,9 +101,13 @@ void CloseHtmlPage(QStringList &lines);
 // program folder. An empty name does not exist.
 bool ResourceExists(const QString &name);
 
-// Opens the enlarged-picture window for a picture name, resolved against the
-// folder (the program folder when empty).
+// The enlarged-picture window for a picture named relative to the folder of
+// a page (the program folder when empty), shown modally. The window lives
+// above this unit: it is reached through the opener the program installs;
+// without one nothing is shown.
 void ShowPictureWindow(const QString &folder, const QString &pictureName);
+using TPictureWindowOpener = std::function<void(const QString &folder, const QString &pictureName)>;
+void SetPictureWindowOpener(TPictureWindowOpener opener);
 // ---- printing ----
 
 // The two ways to print a document. The print library installs them at start

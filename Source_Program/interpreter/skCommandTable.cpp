@@ -11,6 +11,7 @@
 #include "skLabel.h"
 #include "skPanel.h"
 #include "skParPanel.h"
+#include "skPictureCommands.h"
 #include "skPopMenu.h"
 #include "skSkinFrame.h"
 #include "skSpeedButton.h"
@@ -28,6 +29,7 @@ namespace {
 // With a modal result the window closes with it; without one the program
 // ends.
 void FormClose(const RCommandCall &call) {
+    SuspendImageScaling(call.stract);
     TSkForm *window = call.stract.Window();
     if (!call.p1.isEmpty()) {
         window->done(StrToInt(call.p1));
@@ -43,7 +45,9 @@ void FormMini(const RCommandCall &call) {
 
 void FormMaxi(const RCommandCall &call) {
     TSkForm *window = call.stract.Window();
+    SuspendImageScaling(call.stract);
     window->SkinFrame->Maximize();
+    ResumeImageScaling(call.stract);
     window->update();
 }
 
@@ -223,6 +227,7 @@ TCommandTable MakeTable() {
     };
     AddTreeCommands(table);
     AddHtmlCommands(table);
+    AddPictureCommands(table);
     return table;
 }
 

@@ -9,6 +9,7 @@
 #include "skListKeys.h"
 #include "skPanel.h"
 #include "skParPanel.h"
+#include "skPictureKeys.h"
 #include "skPopMenu.h"
 #include "skRButton.h"
 #include "skScrollBox.h"
@@ -272,6 +273,8 @@ const QHash<QString, const TKeyTable *> &Tables() {
         {QStringLiteral("html"), &HtmlKeys()},
         {QStringLiteral("list_img"), &ListImgKeys()},
         {QStringLiteral("grid"), &GridKeys()},
+        {QStringLiteral("image"), &ImageKeys()},
+        {QStringLiteral("diagram"), &DiagramKeys()},
     };
     return tables;
 }

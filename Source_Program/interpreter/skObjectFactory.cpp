@@ -3,9 +3,11 @@
 #include "skButton.h"
 #include "skCheckBox.h"
 #include "skComboBox.h"
+#include "skDiagram.h"
 #include "skEditBox.h"
 #include "skHTML.h"
 #include "skGrid.h"
+#include "skImage.h"
 #include "skLabel.h"
 #include "skListBox.h"
 #include "skListImg.h"
@@ -129,6 +131,9 @@ const RObjectType kTypes[] = {
     {"html", TKind::Html, Plain<TSkHtml>, nullptr, WireOwnActions<TSkHtml>, false},
     {"list_img", TKind::ListImg, Plain<TListImg>, nullptr, WireOwnActions<TListImg>, false},
     {"grid", TKind::Grid, Themed<TSkGrid>, nullptr, nullptr, false},
+    {"image", TKind::Image, Plain<TSkImage>, nullptr, WireClick<TSkImage, &TSkImage::Clicked>,
+     false},
+    {"diagram", TKind::Diagram, Plain<TskDiagram>, nullptr, nullptr, false},
 };
 
 } // namespace

@@ -77,11 +77,11 @@ int DriveKindOfFileSystem(const QByteArray &type) {
     return dkFixed;
 }
 
-void SetWallpaper(const QString &file, bool tile) {
+bool SetWallpaper(const QString &file, bool tile) {
     RegWriteString(QString::fromLatin1(kDesktopKey), QStringLiteral("Wallpaper"), file);
     RegWriteString(QString::fromLatin1(kDesktopKey), QStringLiteral("TileWallpaper"),
                    tile ? QStringLiteral("1") : QStringLiteral("0"));
-    ApplyWallpaper(file, tile);
+    return ApplyWallpaper(file, tile);
 }
 
 bool ListFiles(const QString &folder, const QString &mask, QStringList &list) {

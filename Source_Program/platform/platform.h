@@ -99,7 +99,8 @@ inline constexpr char kDesktopKey[] = "Control Panel\\Desktop";
 // Writes "Wallpaper" = file and "TileWallpaper" = "1" or "0" under kDesktopKey,
 // then makes the desktop show it: through the system on Windows, through the
 // desktop's own setting where one is known (GNOME), and nothing more elsewhere.
-void SetWallpaper(const QString &file, bool tile);
+// False when the desktop was not told or did not take it.
+bool SetWallpaper(const QString &file, bool tile);
 
 // Appends folder + name for every entry of the folder that matches the mask and
 // is not a folder, in the order the system lists them. The mask defaults to

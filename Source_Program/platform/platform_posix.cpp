@@ -235,20 +235,41 @@ int GetDriveKind(const QString &drive) {
     return DriveKindOfFileSystem(storage.fileSystemType());
 }
 
+// gsettings ends well without a session bus and stores nothing: it runs to
+// its end, and the value is read back to see whether it took.
+bool RunGsettings(const QString &gsettings, const QStringList &arguments, QString *output) {
+    constexpr int kWaitMs = 5000;
+    QProcess process;
+    process.start(gsettings, arguments);
+    if (!process.waitForFinished(kWaitMs) || process.exitCode() != 0) {
+        process.kill();
+        return false;
+    }
+    if (output != nullptr)
+        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return true;
+}
+
 // The desktops whose wallpaper setting is known: GNOME and those built on it.
-void ApplyWallpaper(const QString &file, bool tile) {
+bool ApplyWallpaper(const QString &file, bool tile) {
     const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (!desktop.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive) || gsettings.isEmpty())
-        return;
+        return false;
     QString native = FindDiskFile(file);
     if (native.isEmpty())
         native = ToNativePath(file);
     const QString uri = QUrl::fromLocalFile(QFileInfo(native).absoluteFilePath()).toString();
     const QString schema = QStringLiteral("org.gnome.desktop.background");
-    RunDetached(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-uri"), uri});
-    RunDetached(gsettings,
-                {QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), uri});
-    RunDetached(gsettings, {QStringLiteral("set"), schema, QStringLiteral("picture-options"),
-                            tile ? QStringLiteral("wallpaper") : QStringLiteral("centered")});
+    const QString key = QStringLiteral("picture-uri");
+    RunGsettings(gsettings, {QStringLiteral("set"), schema, key, uri}, nullptr);
+    RunGsettings(gsettings,
+                 {QStringLiteral("set"), schema, QStringLiteral("picture-uri-dark"), uri}, nullptr);
+    RunGsettings(gsettings,
+                 {QStringLiteral("set"), schema, QStringLiteral("picture-options"),
+                  tile ? QStringLiteral("wallpaper") : QStringLiteral("centered")},
+                 nullptr);
+    QString stored;
+    return RunGsettings(gsettings, {QStringLiteral("get"), schema, key}, &stored) &&
+           stored.contains(uri);
 }

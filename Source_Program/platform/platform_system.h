@@ -18,5 +18,6 @@ QString ResolveIgnoringCase(const QString &native);
 std::unique_ptr<QSettings> OpenRegistryKey(const QString &key);
 // A value name as the key stores it.
 QString RegistryValueName(const QString &name);
-// Makes the desktop show the wallpaper recorded under kDesktopKey.
-void ApplyWallpaper(const QString &file, bool tile);
+// Makes the desktop show the wallpaper recorded under kDesktopKey; false when
+// the desktop has no setting this knows or did not take it.
+bool ApplyWallpaper(const QString &file, bool tile);

@@ -113,9 +113,9 @@ int GetDriveKind(const QString &drive) {
     }
 }
 
-void ApplyWallpaper(const QString &file, bool tile) {
+bool ApplyWallpaper(const QString &file, bool tile) {
     Q_UNUSED(tile); // recorded as "TileWallpaper", which the system reads itself
     std::wstring path = file.toStdWString();
-    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, path.data(),
-                          SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE);
+    return SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, path.data(),
+                                 SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE) != FALSE;
 }

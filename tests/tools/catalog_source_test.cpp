@@ -35,6 +35,15 @@ std::function<void(Files &)> remove(const std::string &name) {
 }
 
 // An assembly file whose tree is `depth` levels deep.
+// A callouts table of that many rows, every callout inside the image.
+std::string manyCallouts(int count) {
+    std::string csv = "x,y,label\n";
+    for (int i = 0; i < count; ++i) {
+        csv += std::to_string(i % 200) + "," + std::to_string(i % 150) + ",1\n";
+    }
+    return csv;
+}
+
 std::string deepAssemblies(int depth) {
     std::string json = "{\"assemblies\": [";
     for (int i = 0; i < depth; ++i) {
@@ -120,6 +129,8 @@ const std::vector<BrokenSource> &brokenSources() {
          "pics/engine.csv:3: column \"x\": \"1o0\" is not a whole number of 32 bits"},
         {"callout outside the image", replace("pics/engine.csv", "100,50,2", "100,150,2"),
          "pics/engine.csv:3: callout (100, 150) lies outside the 200x150 image"},
+        {"too many callouts", set("pics/engine.csv", manyCallouts(2001)),
+         "pics/engine.csv:2002: more than 2000 callouts on one picture"},
         {"callout without label", replace("pics/engine.csv", "120,60,2", "120,60,"),
          "pics/engine.csv:4: the callout has no label"},
         {"image not PNG", set("pics/engine.png", "GIF89a"),

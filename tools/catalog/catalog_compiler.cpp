@@ -15,6 +15,9 @@ namespace catalog {
 namespace {
 
 constexpr size_t maxPictures = pictureCount;
+// The program makes one widget per mark and makes no more than this many on
+// a picture; tens of thousands would take it down.
+constexpr size_t maxCalloutsPerPicture = 2000;
 constexpr size_t maxPartsLists = partsIndexEntries - 1;
 constexpr int32_t searchableTag = 2;
 
@@ -213,6 +216,11 @@ private:
             out.image = p.imageBytes;
             out.extra1 = image->width;
             out.extra2 = image->height;
+            if (p.records.size() > maxCalloutsPerPicture) {
+                diag_.error(p.records[maxCalloutsPerPicture].place,
+                            "more than " + std::to_string(maxCalloutsPerPicture) +
+                                " callouts on one picture");
+            }
             for (const SourceCallout &c : p.records) {
                 if (c.x < 0 || c.y < 0 || c.x >= image->width || c.y >= image->height) {
                     diag_.error(c.place, "callout (" + std::to_string(c.x) + ", " +

@@ -14,6 +14,18 @@
 #include <QTest>
 #include <QTreeWidgetItemIterator>
 
+QString ProgramLog(const QString &programFolder) {
+    QString text;
+    const QDir folder(QDir(programFolder).filePath(QStringLiteral("log")));
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        QFile log(folder.filePath(name));
+        if (log.open(QIODevice::ReadOnly)) {
+            text += QString::fromUtf8(log.readAll());
+        }
+    }
+    return text;
+}
+
 void DemoCatalogue::SetUp() {
     ASSERT_TRUE(Dir.isValid());
     SavedFolder = QDir::currentPath();

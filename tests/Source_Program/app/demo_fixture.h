@@ -25,6 +25,9 @@ inline void PrintTo(const QStringList &l, std::ostream *os) {
     *os << '{' << l.join(QStringLiteral(" | ")).toStdString() << '}';
 }
 
+// Every line the program wrote to the log of its folder (native path).
+QString ProgramLog(const QString &programFolder);
+
 class DemoCatalogue : public ::testing::Test {
 protected:
     void SetUp() override;

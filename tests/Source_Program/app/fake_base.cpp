@@ -1,9 +1,9 @@
 #include "fake_base.h"
 
+#include "../encoded_picture.h"
+
 #include "cp1251codec.h"
 #include "uBase.h"
-
-#include <QBuffer>
 
 #include <algorithm>
 #include <cstdio>
@@ -412,11 +412,5 @@ int32_t TFakeBase::Intern(const QString &text) {
 }
 
 QByteArray TFakeBase::Png(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return EncodedPicture(QSize(width, height), "PNG");
 }

@@ -3,6 +3,7 @@
 #include "uCatalog.h"
 #include "uLimits.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -156,9 +157,32 @@ TEST_F(Pictures, PicturesThatCannotBeShown) {
     EXPECT_FALSE(ReadPicture(10, true));    // an empty entry: nothing to decode
     Picture().DataFails = true;
     EXPECT_FALSE(ReadPicture(9, true));
-    Picture().DataFails = false;
-    Picture().Image = "not a picture";
-    EXPECT_FALSE(ReadPicture(9, true));
+}
+
+// Bytes that do not decode, or would decode too large, give the reason and
+// the callouts still, so that the page can show where the picture would be.
+TEST_F(Pictures, PicturesThatDoNotDecodeTellWhy) {
+    QImage huge(10000, 10000, QImage::Format_Mono);
+    huge.fill(0);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && huge.save(&buffer, "PNG"));
+    const struct {
+        QByteArray bytes;
+        const char *reason;
+    } cases[] = {
+        {"not a picture", "не распознан"},
+        {png, "10000×10000 больше предела"},
+    };
+    for (const auto &c : cases) {
+        Picture().Image = c.bytes;
+        const std::optional<RPictureContent> content = ReadPicture(9, true);
+        ASSERT_TRUE(content);
+        EXPECT_TRUE(content->Image.isNull());
+        EXPECT_TRUE(content->Failure.contains(QString::fromUtf8(c.reason)))
+            << content->Failure.toStdString();
+        EXPECT_EQ(content->Callouts.size(), 2);
+    }
 }
 
 // Counts and lengths beyond what the picture file could hold are not

@@ -1,4 +1,5 @@
 #include "catalog_writer.h"
+#include "catalogue_window.h"
 #include "cp1251codec.h"
 #include "skCheckBox.h"
 #include "skEditBox.h"
@@ -95,33 +96,15 @@ catalog::Catalogue SearchCatalogue() {
 }
 
 // The main window on the catalogue above, with the built interface.
-class SearchWindow : public ::testing::Test {
+class SearchWindow : public CatalogueWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        SavedFolder = QDir::currentPath();
-        qputenv("ORVELO_CONFIG_DIR", Dir.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("data")).toLocal8Bit());
-        catalog::writeCatalogue(Dir.path().toStdString(), SearchCatalogue());
-        const QDir built(QStringLiteral(ORVELO_PROGRAM_DIR));
-        ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("interface.dat")),
-                                Dir.filePath(QStringLiteral("interface.dat"))));
-        SetMessageHook([this](const QString &text, TMessageKind) { Messages.append(text); });
-        ASSERT_TRUE(OpenBase(FromNativePath(Dir.path())));
-        Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path()));
-        Window->show();
+        OpenWindow(SearchCatalogue());
         ASSERT_NE(Window->FindWindow(), nullptr);
         Find().show();
         ASSERT_NE(Find().ResultList(), nullptr);
         ASSERT_NE(Find().FindEdit(), nullptr);
     }
-    void TearDown() override {
-        Window.reset();
-        CloseBase();
-        SetMessageHook({});
-        QDir::setCurrent(SavedFolder);
-    }
-
     TfrmFind &Find() { return *Window->FindWindow(); }
     // Types the text into the emptied edit box: key by key where the test
     // library has keys for it, else as one paste followed by a key.
@@ -165,11 +148,6 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
-
-    QTemporaryDir Dir;
-    QString SavedFolder;
-    QStringList Messages;
-    std::unique_ptr<TfrmMain> Window;
 };
 
 TEST_F(SearchWindow, BuildsFromItsDescriptionInNumberMode) {

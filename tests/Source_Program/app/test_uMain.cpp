@@ -4,6 +4,7 @@
 #include "skLabel.h"
 #include "skListView.h"
 #include "skPanel.h"
+#include "skPictureView.h"
 #include "skScrollBox.h"
 #include "skSpeedButton.h"
 #include "skTreeViewEx.h"
@@ -11,6 +12,7 @@
 #include "uBase.h"
 #include "uCallouts.h"
 #include "uErrorLog.h"
+#include "uPictureStage.h"
 #include "uUtils.h"
 
 #include <QDir>
@@ -18,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -164,6 +165,7 @@ TEST_F(MainWindow, AnAssemblyShowsOneRowPerPartAsItsTableHoldsThem) {
 }
 
 TEST_F(MainWindow, MarksAreCentredOnTheirCallouts) {
+    Window->PictureStage()->ShowActualSize();
     ShowAssembly(kBlock);
     std::set<std::tuple<QString, int, int>> expected;
     for (const QStringList &c : ReadTable(QStringLiteral("callouts/block.csv"))) {
@@ -285,6 +287,7 @@ TEST_F(MainWindow, AGroupFromTheStartPageShowsItselfNotTheAssemblyBefore) {
 TEST_F(MainWindow, TheFirstRowsMarkIsInViewOnceTheAssemblyIsShown) {
     Work().Activate();
     Window->resize(Window->minimumSize());
+    Window->PictureStage()->ShowActualSize();
     ShowAssembly(kGearShafts);
     TSkSpeedButton *mark = Mark(SelectedRowCaption());
     ASSERT_NE(mark, nullptr);

@@ -10,7 +10,7 @@
 #include "uShow.h"
 #include "uUtils.h"
 
-#include <QLabel>
+#include "skPictureView.h"
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST_P(Preview, LoadsTheDescriptionWithTheProgramsOwnObjects) {
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
     ExpectMade<TSkTreeEx>(form, param.tree);
     ExpectMade<TSkListView>(form, param.list);
-    ExpectMade<QLabel>(form, param.paintBox);
+    ExpectMade<TSkPictureView>(form, param.paintBox);
 }
 
 INSTANTIATE_TEST_SUITE_P(
