@@ -7,6 +7,7 @@
 #include "skHelp.h"
 #include "skHistoryMenu.h"
 #include "skLabel.h"
+#include "skMediaCommands.h"
 #include "skPanel.h"
 #include "skParPanel.h"
 #include "skPopMenu.h"
@@ -200,6 +201,7 @@ TCommandTable MakeTable() {
         {QStringLiteral("nil"), Nil},
     };
     AddTreeCommands(table);
+    AddMediaCommands(table);
     return table;
 }
 

@@ -5,6 +5,7 @@
 #include "skEditBox.h"
 #include "skLabel.h"
 #include "skListKeys.h"
+#include "skMediaKeys.h"
 #include "skPanel.h"
 #include "skParPanel.h"
 #include "skPopMenu.h"
@@ -266,6 +267,9 @@ const QHash<QString, const TKeyTable *> &Tables() {
         {QStringLiteral("tree_ex"), &TreeExKeys()},
         {QStringLiteral("combo_box"), &ComboBoxKeys()},
         {QStringLiteral("list_box"), &ListBoxKeys()},
+        {QStringLiteral("flash"), &FlashKeys()},
+        {QStringLiteral("media"), &MediaKeys()},
+        {QStringLiteral("gif"), &GifKeys()},
     };
     return tables;
 }

@@ -4,8 +4,11 @@
 #include "skCheckBox.h"
 #include "skComboBox.h"
 #include "skEditBox.h"
+#include "skFlash.h"
+#include "skGif.h"
 #include "skLabel.h"
 #include "skListBox.h"
+#include "skMedia.h"
 #include "skPanel.h"
 #include "skParPanel.h"
 #include "skPic.h"
@@ -70,6 +73,22 @@ void WireSpinChange(QWidget *control, TSkStract &stract) {
     };
 }
 
+// The players' own actions run as actions of the description, with no place
+// on the screen.
+template <class T> void WirePlayerActions(T *player, TSkStract &stract) {
+    player->OnControlAction = [&stract](const QString &action) { stract.RunAction(action); };
+}
+
+void WireFlash(QWidget *control, TSkStract &stract) {
+    WirePlayerActions(static_cast<TSkFlash *>(control), stract);
+}
+
+void WireMedia(QWidget *control, TSkStract &stract) {
+    auto *media = static_cast<TSkMedia *>(control);
+    WirePlayerActions(media, stract);
+    media->OnError = [&stract](const QString &message) { stract.ShowError(message); };
+}
+
 // A combo box starts with an empty text.
 QWidget *EmptyComboBox(QWidget *parent, const QString &) {
     auto *box = new TSkComboBox(parent);
@@ -111,6 +130,9 @@ const RObjectType kTypes[] = {
      WireClick<TSkComboBox, &TSkComboBox::Changed>, false},
     {"pic", TKind::Pic, Plain<TSkPic>, nullptr, nullptr, false, true},
     {"spin_edit", TKind::SpinEdit, Plain<TSkSpinEdit>, nullptr, WireSpinChange, true},
+    {"flash", TKind::Flash, Plain<TSkFlash>, Itself, WireFlash, false},
+    {"media", TKind::Media, Plain<TSkMedia>, nullptr, WireMedia, false},
+    {"gif", TKind::Gif, Plain<TSkGif>, nullptr, nullptr, false, true},
 };
 
 } // namespace

@@ -10,11 +10,14 @@
 #include "skCursors.h"
 #include "skEditBox.h"
 #include "skFavorites.h"
+#include "skFlash.h"
 #include "skForm.h"
+#include "skGif.h"
 #include "skKeyTable.h"
 #include "skLabel.h"
 #include "skListHint.h"
 #include "skMakeMenu.h"
+#include "skMedia.h"
 #include "skObjectFactory.h"
 #include "skPanel.h"
 #include "skParPanel.h"
@@ -442,6 +445,15 @@ TSkTreeEx *TSkStract::GetTreeEx(const QString &name) {
 }
 TSkComboBox *TSkStract::GetComboBox(const QString &name) {
     return GetTyped<TSkComboBox>(name, TKind::ComboBox);
+}
+TSkFlash *TSkStract::GetFlash(const QString &name) {
+    return GetTyped<TSkFlash>(name, TKind::Flash);
+}
+TSkMedia *TSkStract::GetMedia(const QString &name) {
+    return GetTyped<TSkMedia>(name, TKind::Media);
+}
+TSkGif *TSkStract::GetGif(const QString &name) {
+    return GetTyped<TSkGif>(name, TKind::Gif);
 }
 
 TSkSpeedButton *TSkStract::FindSpButtonByAction(const QString &name, const QString &params) {

@@ -32,8 +32,11 @@ class TSkButton;
 class TSkCheckBox;
 class TSkComboBox;
 class TSkEditBox;
+class TSkFlash;
+class TSkGif;
 class TSkForm;
 class TSkLabel;
+class TSkMedia;
 class TSkPanel;
 class TSkPopMenu;
 class TSkScrollBox;
@@ -100,6 +103,9 @@ public:
     TSkTree *GetTree(const QString &name);
     TSkTreeEx *GetTreeEx(const QString &name);
     TSkComboBox *GetComboBox(const QString &name);
+    TSkFlash *GetFlash(const QString &name);
+    TSkMedia *GetMedia(const QString &name);
+    TSkGif *GetGif(const QString &name);
     // The first combo box whose action's first "*"-field is the name (any
     // case). No message.
     TSkComboBox *FindComboByAction(const QString &name);
