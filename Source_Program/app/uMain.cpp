@@ -4,6 +4,7 @@
 #include "gPack.h"
 #include "skAlign.h"
 #include "skCommand.h"
+#include "skGif.h"
 #include "skItemView.h"
 #include "skLabel.h"
 #include "skListView.h"
@@ -14,6 +15,7 @@
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
 #include "skUtils.h"
+#include "uAdverts.h"
 #include "uApplication.h"
 #include "uBase.h"
 #include "uCallouts.h"
@@ -104,6 +106,7 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     historyWindow = new TfrmHistory(session, errorSink, this);
     connect(historyWindow, &TfrmHistory::EntryChosen, this, &TfrmMain::GoHistory);
     mainStruct->Activate();
+    ShowAdverts();
     ShowAddOnButtons();
     ShowModelSummary();
 }
@@ -177,6 +180,16 @@ void TfrmMain::ShowModelSummary() {
     if (details != nullptr) {
         details->SetFullCaption(summary ? ModelDetails(*summary) : kNoCatalogueDetails);
     }
+}
+
+// A double click on an advert opens its add-on page.
+void TfrmMain::ShowAdverts() {
+    const auto below = [this](int bound) {
+        return std::uniform_int_distribution<int>(0, bound - 1)(random);
+    };
+    LoadAdverts(*mainStruct, programFolder, below, [this](TSkGif *advert) {
+        mainStruct->RunAction(QStringLiteral("show_dop_inf*") + advert->objectName());
+    });
 }
 
 void TfrmMain::ShowAddOnButtons() {

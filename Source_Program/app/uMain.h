@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <random>
 
 class QLabel;
 class QTimer;
@@ -133,6 +134,7 @@ private:
     void LoadDescription(TSkStract &stract);
     void ShowModelSummary();
     void ShowAddOnButtons();
+    void ShowAdverts();
     // Shows the catalogue page with the keyboard in the assembly tree.
     void ShowCataloguePage();
     // Shows the tree's selected assembly unless it is the one shown.
@@ -198,4 +200,5 @@ private:
     QTimer *treeMoveTimer = nullptr;    // ShowMovedAssembly after the last keyboard move
     bool infoSwitch = false;            // "/info": every shown assembly tells its id first
     QPointer<TSkPopMenu> favoritesMenu; // rebuilt each time it pops up
+    std::mt19937 random{std::random_device{}()}; // seeded as the window is made; the adverts
 };
