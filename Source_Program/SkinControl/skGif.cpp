@@ -5,9 +5,9 @@
 TSkGif::TSkGif(QWidget *parent) : QLabel(parent) {
     // Every frame decoded once: without the cache each pass decodes again
     // and reports a spurious format error at its end.
-    movie.setCacheMode(QMovie::CacheAll);
-    connect(&movie, &QMovie::frameChanged, this, [this] { ++framesThisPass; });
-    connect(&movie, &QMovie::finished, this, &TSkGif::PassEnded);
+    animation.setCacheMode(QMovie::CacheAll);
+    connect(&animation, &QMovie::frameChanged, this, [this] { ++framesThisPass; });
+    connect(&animation, &QMovie::finished, this, &TSkGif::PassEnded);
 }
 
 void TSkGif::LoadGif(const QString &name) {
@@ -16,39 +16,39 @@ void TSkGif::LoadGif(const QString &name) {
     }
     GifFile = name;
     const TPack pack(name);
-    movie.stop();
+    animation.stop();
     setMovie(nullptr);
-    movie.setDevice(nullptr);
+    animation.setDevice(nullptr);
     buffer.close();
     bytes = pack.data();
     buffer.setBuffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    movie.setDevice(&buffer);
-    if (!movie.isValid()) {
+    animation.setDevice(&buffer);
+    if (!animation.isValid()) {
         clear();
         return;
     }
-    setMovie(&movie);
+    setMovie(&animation);
     framesThisPass = 0;
     if (animate) {
-        movie.start();
+        animation.start();
     } else {
-        movie.jumpToFrame(0);
+        animation.jumpToFrame(0);
     }
 }
 
 void TSkGif::SetAnimate(bool on) {
     animate = on;
-    if (!movie.isValid()) {
+    if (!animation.isValid()) {
         return;
     }
     if (!on) {
-        movie.setPaused(true);
-    } else if (movie.state() == QMovie::Paused) {
-        movie.setPaused(false);
-    } else if (movie.state() == QMovie::NotRunning) {
+        animation.setPaused(true);
+    } else if (animation.state() == QMovie::Paused) {
+        animation.setPaused(false);
+    } else if (animation.state() == QMovie::NotRunning) {
         framesThisPass = 0;
-        movie.start();
+        animation.start();
     }
 }
 
@@ -58,7 +58,7 @@ void TSkGif::PassEnded() {
     const bool animated = framesThisPass > 1;
     framesThisPass = 0;
     if (animate && animated) {
-        movie.start();
+        animation.start();
     }
 }
 

@@ -24,7 +24,7 @@ public:
     void LoadGif(const QString &name);
     void SetAnimate(bool on);
     bool Animate() const { return animate; }
-    const QMovie &Movie() const { return movie; }
+    const QMovie &Movie() const { return animation; }
 
 signals:
     void DoubleClicked(TSkGif *gif);
@@ -37,9 +37,9 @@ private:
 
     bool animate = true;
     int framesThisPass = 0;
-    // The movie reads the buffer, which reads the bytes: declared in that
-    // order, the movie goes first.
+    // The animation reads the buffer, which reads the bytes: declared in that
+    // order, the animation goes first.
     QByteArray bytes;
     QBuffer buffer;
-    QMovie movie;
+    QMovie animation;
 };

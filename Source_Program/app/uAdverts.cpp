@@ -26,8 +26,7 @@ QString AdvertHint(const QString &path) {
     return dot < 0 ? QString() : name.left(dot);
 }
 
-void LoadAdverts(TSkStract &start, const QString &programFolder, const TRandomBelow &random,
-                 const std::function<void(TSkGif *advert)> &onDoubleClick) {
+void LoadAdverts(TSkStract &start, const QString &programFolder, const TRandomBelow &random) {
     const TQuietErrors quiet(start); // a start page may have fewer places, or none
     TSkPanel *panel = start.GetPanel(QStringLiteral("panel_adv"));
     if (panel != nullptr) {
@@ -49,7 +48,9 @@ void LoadAdverts(TSkStract &start, const QString &programFolder, const TRandomBe
         advert->LoadGif(picture);
         advert->setToolTip(AdvertHint(picture));
         QObject::disconnect(advert, &TSkGif::DoubleClicked, nullptr, nullptr);
-        QObject::connect(advert, &TSkGif::DoubleClicked, advert, onDoubleClick);
+        QObject::connect(advert, &TSkGif::DoubleClicked, &start, [&start](TSkGif *clicked) {
+            start.RunAction(QStringLiteral("show_dop_inf*") + clicked->objectName());
+        });
     }
     if (panel != nullptr) {
         const QRect content = panel->childrenRect();

@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class TSkGif;
 class TSkStract;
 
 inline constexpr int kAdvertPlaces = 5;
@@ -26,7 +25,7 @@ QList<int> ChooseAdverts(int count, const TRandomBelow &random);
 QString AdvertHint(const QString &path);
 
 // Hides the advert panel and, when the folder "adv" holds GIF pictures,
-// loads the chosen ones with their hints, connects their double clicks and
-// shows the panel sized to them.
-void LoadAdverts(TSkStract &start, const QString &programFolder, const TRandomBelow &random,
-                 const std::function<void(TSkGif *advert)> &onDoubleClick);
+// loads the chosen ones with their hints and shows the panel sized to them.
+// A double click on an advert runs "show_dop_inf*" and the advert's name as
+// an action of the start page: the application opens its add-on page.
+void LoadAdverts(TSkStract &start, const QString &programFolder, const TRandomBelow &random);

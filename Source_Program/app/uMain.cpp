@@ -4,7 +4,6 @@
 #include "gPack.h"
 #include "skAlign.h"
 #include "skCommand.h"
-#include "skGif.h"
 #include "skItemView.h"
 #include "skLabel.h"
 #include "skListView.h"
@@ -182,13 +181,9 @@ void TfrmMain::ShowModelSummary() {
     }
 }
 
-// A double click on an advert opens its add-on page.
 void TfrmMain::ShowAdverts() {
-    const auto below = [this](int bound) {
+    LoadAdverts(*mainStruct, programFolder, [this](int bound) {
         return std::uniform_int_distribution<int>(0, bound - 1)(random);
-    };
-    LoadAdverts(*mainStruct, programFolder, below, [this](TSkGif *advert) {
-        mainStruct->RunAction(QStringLiteral("show_dop_inf*") + advert->objectName());
     });
 }
 
