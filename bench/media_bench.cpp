@@ -75,8 +75,8 @@ void BM_LoadToFirstFrame(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Five adverts animating for two seconds; the counter is what they added to
-// the process's resident memory.
+// Five adverts in a window of their own, animating for two seconds; the
+// counter is what window and adverts added to the process's resident memory.
 void BM_FiveAdvertsPlaying(benchmark::State &state) {
     QStringList adverts;
     ListFiles(DemoFile(QStringLiteral("adv")), QStringLiteral("*.gif"), adverts);
@@ -85,11 +85,10 @@ void BM_FiveAdvertsPlaying(benchmark::State &state) {
         return;
     }
     for (auto _ : state) {
+        const double before = ResidentMegabytes();
         QWidget window;
         window.resize(1000, 80);
         window.show();
-        QCoreApplication::processEvents();
-        const double before = ResidentMegabytes();
         std::vector<TSkGif *> shown;
         for (int place = 0; place < 5; ++place) {
             auto *gif = new TSkGif(&window);
