@@ -9,9 +9,10 @@
 
 namespace {
 
-void KeyFlashTrackBar(const RKeyTarget &target, const QString &value) {
+// The named track bar becomes the player's seek bar.
+template <class T> void KeyTrackBar(const RKeyTarget &target, const QString &value) {
     if (TSkTrackBar *bar = target.stract.GetTrackBar(value)) {
-        KeyObject<TSkFlash>(target)->LinkTrackBar(bar);
+        KeyObject<T>(target)->LinkTrackBar(bar);
     }
 }
 
@@ -27,12 +28,6 @@ void KeyFlashLoad(const RKeyTarget &target, const QString &value) {
     flash->SetFrameNum(1);
 }
 
-void KeyMediaTrackBar(const RKeyTarget &target, const QString &value) {
-    if (TSkTrackBar *bar = target.stract.GetTrackBar(value)) {
-        KeyObject<TSkMedia>(target)->LinkTrackBar(bar);
-    }
-}
-
 void KeyMediaLoad(const RKeyTarget &target, const QString &value) {
     KeyObject<TSkMedia>(target)->LoadMedia(GetExeFolder() + value);
 }
@@ -46,7 +41,7 @@ void KeyGifLoad(const RKeyTarget &target, const QString &value) {
 const TKeyTable &FlashKeys() {
     static const TKeyTable keys = {
         {QStringLiteral("anchor"), KeyAnchor},
-        {QStringLiteral("track_bar"), KeyFlashTrackBar},
+        {QStringLiteral("track_bar"), KeyTrackBar<TSkFlash>},
         {QStringLiteral("loop"), KeyFlashLoop},
         {QStringLiteral("load"), KeyFlashLoad},
     };
@@ -57,7 +52,7 @@ const TKeyTable &MediaKeys() {
     static const TKeyTable keys = {
         {QStringLiteral("anchor"), KeyAnchor},
         {QStringLiteral("load"), KeyMediaLoad},
-        {QStringLiteral("track_bar"), KeyMediaTrackBar},
+        {QStringLiteral("track_bar"), KeyTrackBar<TSkMedia>},
     };
     return keys;
 }
