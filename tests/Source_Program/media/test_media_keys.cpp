@@ -124,6 +124,15 @@ TEST_F(PlayersTest, TheSeekBarsActionsGoToTheApplication) {
                            QStringLiteral("media_track_up*") + QString::number(bar->value())}));
 }
 
+// No video sends commands, but a player that can finds the path wired.
+TEST_F(PlayersTest, AMoviesCommandRunsAsAnActionOfTheDescription) {
+    TSkStract &stract = Players();
+    stract.GetFlash(QStringLiteral("movie"))
+        ->Player()
+        .OnCommand(QStringLiteral("show_part"), QStringLiteral("12"));
+    EXPECT_EQ(Handed, QStringList{QStringLiteral("show_part*12")});
+}
+
 TEST_F(PlayersTest, FlashCommandsDriveTheMovie) {
     TSkStract &stract = Players();
     TSkFlash *movie = stract.GetFlash(QStringLiteral("movie"));
