@@ -31,10 +31,9 @@ void TSeekBar::SetPosition(int position) {
     }
 }
 
-bool TSeekBar::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != bar) {
-        return false;
-    }
+// Installed on the bar alone. The bar is not looked at here: while it is
+// being destroyed it still sends events, no longer as a slider.
+bool TSeekBar::eventFilter(QObject *, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress && OnPressed) {
         OnPressed();
     } else if (event->type() == QEvent::MouseButtonRelease && OnReleased) {
