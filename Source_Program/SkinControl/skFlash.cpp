@@ -1,5 +1,6 @@
 #include "skFlash.h"
 
+#include "platform.h"
 #include "skMoviePlayer.h"
 #include "skTrackBar.h"
 #include "skVideoMoviePlayer.h"
@@ -22,7 +23,8 @@ RExternalView ExternalMovieView(const QString &viewer, const QString &movie, int
     if (viewer.isEmpty()) {
         return {movie, QString()};
     }
-    return {viewer, Quoted(movie) + u' ' + Quoted(QString::number(frame))};
+    // The viewer is another program: it reads the movie's native path.
+    return {viewer, Quoted(ToNativePath(movie)) + u' ' + Quoted(QString::number(frame))};
 }
 
 TSkFlash::TSkFlash(QWidget *parent, const TPlayerMaker &makePlayer)

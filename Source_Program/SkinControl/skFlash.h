@@ -21,8 +21,8 @@ struct RExternalView {
     QString file;
     QString params;
 };
-// With a viewer: the viewer, given the movie and the frame, each in double
-// quotes. Without one: the movie itself.
+// With a viewer: the viewer, given the movie's native path and the frame,
+// each in double quotes. Without one: the movie itself.
 RExternalView ExternalMovieView(const QString &viewer, const QString &movie, int frame);
 
 // The "flash" control: a container showing a movie, with the controls

@@ -1,11 +1,14 @@
 // The Flash control: its frame, seek-bar and command logic on a scripted
 // movie player, and the shipped player on the committed clip.
 #include "media_fixture.h"
+#include "platform.h"
 #include "skFlash.h"
 #include "skMoviePlayer.h"
 #include "skTrackBar.h"
 #include "skVideoMoviePlayer.h"
 #include "uHooks.h"
+
+#include <QFile>
 
 #include <QTest>
 
@@ -153,6 +156,30 @@ TEST_F(FlashTest, ControlsMadeInsideStayOverTheMovie) {
     EXPECT_EQ(movie->view->geometry(), flash->rect());
 }
 
+// The viewer the registry names gets the movie and the frame shown.
+TEST_F(FlashTest, OpensTheMovieInTheViewerTheRegistryNames) {
+    const QByteArray savedConfig = qgetenv("ORVELO_CONFIG_DIR");
+    qputenv("ORVELO_CONFIG_DIR", ToNativePath(Folder.Path(QStringLiteral("config"))).toLocal8Bit());
+    const QString out = ToNativePath(Folder.Path(QStringLiteral("out.txt")));
+    const QString viewer =
+        Folder.Write(QStringLiteral("viewer.sh"),
+                     "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\"\nmv \"$0.tmp\" \"" +
+                         out.toLocal8Bit() + "\"\n");
+    QFile::setPermissions(ToNativePath(viewer),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RegWriteString(QLatin1String(kViewerKey), QStringLiteral("ViewFlash"), viewer);
+    const QString file = Movie(QStringLiteral("intro.swf"));
+    flash->LoadMovie(file);
+    movie->frame = 7;
+    flash->OpenExternal();
+    ASSERT_TRUE(WaitUntil([&out] { return QFile::exists(out); }));
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(written.readAll()),
+              ToNativePath(file) + QStringLiteral("|7|"));
+    qputenv("ORVELO_CONFIG_DIR", savedConfig);
+}
+
 struct RExternalCase {
     const char *viewer;
     const char *movie;
@@ -168,13 +195,16 @@ TEST_P(ExternalView, NamesTheViewerWithMovieAndFrameOrTheMovieAlone) {
     const RExternalView view =
         ExternalMovieView(QString::fromUtf8(c.viewer), QString::fromUtf8(c.movie), c.frame);
     EXPECT_EQ(view.file, QString::fromUtf8(c.file));
-    EXPECT_EQ(view.params, QString::fromUtf8(c.params));
+    // %movie% stands for the movie's native path.
+    const QString params = QString::fromUtf8(c.params).replace(
+        QStringLiteral("%movie%"), ToNativePath(QString::fromUtf8(c.movie)));
+    EXPECT_EQ(view.params, params);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExternalView,
     ::testing::Values(RExternalCase{"/opt/view/player", "media\\intro.swf", 7, "/opt/view/player",
-                                    "\"media\\intro.swf\" \"7\""},
+                                    "\"%movie%\" \"7\""},
                       RExternalCase{"", "media\\intro.swf", 7, "media\\intro.swf", ""}),
     [](const auto &info) { return *info.param.viewer != '\0' ? "viewer" : "shell"; });
 
