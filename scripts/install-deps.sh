@@ -9,7 +9,7 @@ packages=(
     clang libclang-rt-14-dev
     nlohmann-json3-dev libcsv-dev
     qt6-base-dev qt6-multimedia-dev
-    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-plugins-ugly
     fonts-dejavu-core
     xvfb xauth imagemagick xdotool poppler-utils
     cups printer-driver-cups-pdf

@@ -5,6 +5,7 @@
 //   orvelo --show NAME  the developer's preview of one description
 
 #include "gPack.h"
+#include "skMediaPlayback.h"
 #include "uApplication.h"
 #include "uBase.h"
 #include "uHooks.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv) {
                    stderr);
         return 2;
     }
+    PinMediaBackend();
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("orvelo"));
     QDir::setCurrent(QCoreApplication::applicationDirPath()); // the program folder

@@ -15,6 +15,7 @@
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
 #include "skUtils.h"
+#include "uAdverts.h"
 #include "uApplication.h"
 #include "uBase.h"
 #include "uCallouts.h"
@@ -134,6 +135,7 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     historyWindow = new TfrmHistory(session, errorSink, this);
     connect(historyWindow, &TfrmHistory::EntryChosen, this, &TfrmMain::GoHistory);
     mainStruct->Activate();
+    ShowAdverts();
     ShowAddOnButtons();
     ShowModelSummary();
 }
@@ -211,6 +213,12 @@ void TfrmMain::ShowModelSummary() {
     if (details != nullptr) {
         details->SetFullCaption(summary ? ModelDetails(*summary) : kNoCatalogueDetails);
     }
+}
+
+void TfrmMain::ShowAdverts() {
+    LoadAdverts(*mainStruct, programFolder, [this](int bound) {
+        return std::uniform_int_distribution<int>(0, bound - 1)(random);
+    });
 }
 
 void TfrmMain::ShowAddOnButtons() {

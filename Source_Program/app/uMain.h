@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <random>
 
 class TPictureStage;
 class TSkPictureView;
@@ -142,6 +143,7 @@ private:
     void LoadDescription(TSkStract &stract);
     void ShowModelSummary();
     void ShowAddOnButtons();
+    void ShowAdverts();
     // Shows the catalogue page with the keyboard in the assembly tree.
     void ShowCataloguePage();
     // Shows the tree's selected assembly unless it is the one shown.
@@ -224,4 +226,5 @@ private:
     bool deepTreeLogged = false;           // the model's tree was cut at its deepest level
     bool infoSwitch = false;               // "/info": every shown assembly tells its id first
     QPointer<TSkPopMenu> favoritesMenu;    // rebuilt each time it pops up
+    std::mt19937 random{std::random_device{}()}; // seeded as the window is made; the adverts
 };

@@ -9,6 +9,7 @@
 #include "skHistoryMenu.h"
 #include "skHtmlCommands.h"
 #include "skLabel.h"
+#include "skMediaCommands.h"
 #include "skPanel.h"
 #include "skParPanel.h"
 #include "skPictureCommands.h"
@@ -228,6 +229,7 @@ TCommandTable MakeTable() {
     AddTreeCommands(table);
     AddHtmlCommands(table);
     AddPictureCommands(table);
+    AddMediaCommands(table);
     return table;
 }
 

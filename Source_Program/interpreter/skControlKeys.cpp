@@ -7,6 +7,7 @@
 #include "skGridKeys.h"
 #include "skLabel.h"
 #include "skListKeys.h"
+#include "skMediaKeys.h"
 #include "skPanel.h"
 #include "skParPanel.h"
 #include "skPictureKeys.h"
@@ -275,6 +276,9 @@ const QHash<QString, const TKeyTable *> &Tables() {
         {QStringLiteral("grid"), &GridKeys()},
         {QStringLiteral("image"), &ImageKeys()},
         {QStringLiteral("diagram"), &DiagramKeys()},
+        {QStringLiteral("flash"), &FlashKeys()},
+        {QStringLiteral("media"), &MediaKeys()},
+        {QStringLiteral("gif"), &GifKeys()},
     };
     return tables;
 }

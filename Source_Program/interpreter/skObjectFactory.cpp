@@ -11,6 +11,11 @@
 #include "skLabel.h"
 #include "skListBox.h"
 #include "skListImg.h"
+#include "skFlash.h"
+#include "skGif.h"
+#include "skLabel.h"
+#include "skListBox.h"
+#include "skMedia.h"
 #include "skPanel.h"
 #include "skParPanel.h"
 #include "skPic.h"
@@ -85,6 +90,20 @@ template <class T> void WireOwnActions(QWidget *control, TSkStract &stract) {
         request.Sender = typed;
         stract.DoAction(request);
     };
+// The players' own actions run as actions of the description, with no place
+// on the screen.
+template <class T> void WirePlayerActions(T *player, TSkStract &stract) {
+    player->OnControlAction = [&stract](const QString &action) { stract.RunAction(action); };
+}
+
+void WireFlash(QWidget *control, TSkStract &stract) {
+    WirePlayerActions(static_cast<TSkFlash *>(control), stract);
+}
+
+void WireMedia(QWidget *control, TSkStract &stract) {
+    auto *media = static_cast<TSkMedia *>(control);
+    WirePlayerActions(media, stract);
+    media->OnError = [&stract](const QString &message) { stract.ShowError(message); };
 }
 
 // A combo box starts with an empty text.
@@ -134,6 +153,9 @@ const RObjectType kTypes[] = {
     {"image", TKind::Image, Plain<TSkImage>, nullptr, WireClick<TSkImage, &TSkImage::Clicked>,
      false},
     {"diagram", TKind::Diagram, Plain<TskDiagram>, nullptr, nullptr, false},
+    {"flash", TKind::Flash, Plain<TSkFlash>, Itself, WireFlash, false},
+    {"media", TKind::Media, Plain<TSkMedia>, nullptr, WireMedia, false},
+    {"gif", TKind::Gif, Plain<TSkGif>, nullptr, nullptr, false, true},
 };
 
 } // namespace

@@ -10,14 +10,17 @@
 #include "skCursors.h"
 #include "skEditBox.h"
 #include "skFavorites.h"
+#include "skFlash.h"
 #include "skForm.h"
 #include "skHTML.h"
 #include "skGrid.h"
+#include "skGif.h"
 #include "skKeyTable.h"
 #include "skLabel.h"
 #include "skListHint.h"
 #include "skListImg.h"
 #include "skMakeMenu.h"
+#include "skMedia.h"
 #include "skObjectFactory.h"
 #include "skPanel.h"
 #include "skParPanel.h"
@@ -454,6 +457,15 @@ TListImg *TSkStract::GetListImg(const QString &name) {
 }
 TSkGrid *TSkStract::GetGrid(const QString &name) {
     return GetTyped<TSkGrid>(name, TKind::Grid);
+}
+TSkFlash *TSkStract::GetFlash(const QString &name) {
+    return GetTyped<TSkFlash>(name, TKind::Flash);
+}
+TSkMedia *TSkStract::GetMedia(const QString &name) {
+    return GetTyped<TSkMedia>(name, TKind::Media);
+}
+TSkGif *TSkStract::GetGif(const QString &name) {
+    return GetTyped<TSkGif>(name, TKind::Gif);
 }
 
 TSkSpeedButton *TSkStract::FindSpButtonByAction(const QString &name, const QString &params) {

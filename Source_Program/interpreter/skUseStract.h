@@ -33,11 +33,14 @@ class TSkButton;
 class TSkCheckBox;
 class TSkComboBox;
 class TSkEditBox;
+class TSkFlash;
+class TSkGif;
 class TSkForm;
 class TSkHtml;
 class TSkGrid;
 class TSkLabel;
 class TListImg;
+class TSkMedia;
 class TSkPanel;
 class TSkPopMenu;
 class TSkScrollBox;
@@ -107,6 +110,9 @@ public:
     TSkHtml *GetHtml(const QString &name);
     TListImg *GetListImg(const QString &name);
     TSkGrid *GetGrid(const QString &name);
+    TSkFlash *GetFlash(const QString &name);
+    TSkMedia *GetMedia(const QString &name);
+    TSkGif *GetGif(const QString &name);
     // The first combo box whose action's first "*"-field is the name (any
     // case). No message.
     TSkComboBox *FindComboByAction(const QString &name);

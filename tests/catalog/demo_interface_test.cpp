@@ -172,7 +172,7 @@ TEST_P(DemoWindow, StoresItsSizeForTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, DemoWindow,
                          ::testing::Values("struct_main.txt", "struct_work.txt", "struct_find.txt",
-                                           "struct_history.txt"),
+                                           "struct_history.txt", "struct_media.txt"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              const std::string file = info.param;
                              return file.substr(0, file.find('.'));
