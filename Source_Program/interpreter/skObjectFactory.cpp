@@ -90,6 +90,8 @@ template <class T> void WireOwnActions(QWidget *control, TSkStract &stract) {
         request.Sender = typed;
         stract.DoAction(request);
     };
+}
+
 // The players' own actions run as actions of the description, with no place
 // on the screen.
 template <class T> void WirePlayerActions(T *player, TSkStract &stract) {
