@@ -12,6 +12,8 @@
  */
 #include "gunzip.h"
 
+#include "datafiles.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <stdio.h>
@@ -29,10 +31,11 @@
 namespace {
 
 enum : uint32_t {
-    SLOTS = 16,            /* blocks of the ring */
-    SLOT_SIZE = 64u << 10, /* bytes of a block, and of a piece of compressed input */
-    MEMBER_START = 4,      /* bytes that tell how a member begins */
-    HEADER_FLAGS = 0x1F,   /* FTEXT, FHCRC, FEXTRA, FNAME, FCOMMENT */
+    SLOTS = 16,                   /* blocks of the ring */
+    SLOT_SIZE = 64u << 10,        /* bytes of a block, and of a piece of compressed input */
+    MEMBER_START = 4,             /* bytes that tell how a member begins */
+    THREAD_MIN_SIZE = 256u << 10, /* smaller files read faster than a thread starts */
+    HEADER_FLAGS = 0x1F,          /* FTEXT, FHCRC, FEXTRA, FNAME, FCOMMENT */
 };
 
 enum stream_state { RUNNING, INTACT, DAMAGED };
@@ -244,8 +247,9 @@ gunzip_stream *gunzip_open(const char *path) {
     gunzip_stream *s = new (std::nothrow) gunzip_stream();
     if (!s)
         return NULL;
-    bool ready =
-        (s->file = fopen(path, "rb")) != NULL && (s->input = (uint8_t *)malloc(SLOT_SIZE)) != NULL;
+    bool ready = (s->file = fopen(path, "rb")) != NULL && file_size(s->file) >= THREAD_MIN_SIZE &&
+                 fseek(s->file, 0, SEEK_SET) == 0 &&
+                 (s->input = (uint8_t *)malloc(SLOT_SIZE)) != NULL;
     for (uint8_t *&block : s->ring)
         ready = ready && (block = (uint8_t *)malloc(SLOT_SIZE)) != NULL;
     if (ready && member_starts(s)) {

@@ -17,7 +17,8 @@
 struct gunzip_stream;
 
 /* Starts inflating the file at `path`. Null when it does not begin like a
-   gzip member, cannot be read or no thread can be had. */
+   gzip member, is smaller than 256 KB (the gzip reader reads it before a
+   thread would have started), cannot be read or no thread can be had. */
 gunzip_stream *gunzip_open(const char *path);
 
 /* Copies up to `n` inflated bytes into `buffer`, waiting for them as needed,

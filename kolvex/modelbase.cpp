@@ -65,14 +65,21 @@ static void read_models_and_pictures(void *arg) {
                     : 0;
 }
 
-/* The required files share nothing, so they are read at the same time; the
-   info records need the ndata pool's highest id and come after. */
+/* About how many bytes reading "<dir>/<name>" takes. */
+static uint64_t read_cost(const char *dir, const char *name) {
+    char path[DATA_PATH_SIZE];
+    return data_path(path, "%s/%s", dir, name) == 0 ? data_size_hint(path) : 0;
+}
+
+/* The required files share nothing, so the large ones are read at the same
+   time; the info records need the ndata pool's highest id and come after. */
 int32_t modelbase_open(model_base *mb, const char *dir) {
     base_read reads[4];
-    const parallel_job jobs[4] = {{read_ndata, &reads[0]},
-                                  {read_sdata, &reads[1]},
-                                  {read_nsdata, &reads[2]},
-                                  {read_models_and_pictures, &reads[3]}};
+    const parallel_job jobs[4] = {
+        {read_ndata, &reads[0], 0}, /* on the calling thread anyway */
+        {read_sdata, &reads[1], read_cost(dir, "sdata.bin")},
+        {read_nsdata, &reads[2], read_cost(dir, "nsdata.bin")},
+        {read_models_and_pictures, &reads[3], read_cost(dir, "models.bin")}};
     for (base_read &r : reads)
         r = base_read{mb, dir, -1};
     parallel_run(jobs, 4);

@@ -7,16 +7,20 @@
 
 #include <stdint.h>
 
-/* One piece of work: run(arg). */
+/* One piece of work: run(arg), about `cost` bytes to read. */
 struct parallel_job {
     void (*run)(void *arg);
     void *arg;
+    uint64_t cost;
 };
 
-/* Runs the `n` jobs, each but the first on a thread of its own and the first
-   on the calling thread, and returns once every one has finished: no thread
-   is left running. A job whose thread cannot be started runs on the calling
-   thread. The jobs must not share anything they change. */
+enum { PARALLEL_MIN_COST = 256 << 10 }; /* less is read before a thread would have started */
+
+/* Runs the `n` jobs and returns once every one has finished: no thread is
+   left running. The jobs from the second on that cost at least
+   PARALLEL_MIN_COST run on threads of their own; the first and the cheaper
+   ones run on the calling thread, as does a job whose thread cannot be
+   started. The jobs must not share anything they change. */
 void parallel_run(const parallel_job *jobs, int32_t n);
 
 #endif

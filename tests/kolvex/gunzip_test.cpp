@@ -85,7 +85,7 @@ TEST(Gunzip, StandsForTheGzipReaderOnlyOnIntactFiles) {
     } cases[] = {
         {"one member", kPacked, kText},
         {"two members", small + kPacked, "hello" + kText},
-        {"an empty member", catalog::gzip(""), ""},
+        {"a small intact file", small, std::nullopt}, // read before a thread starts
         {"a plain file", "STRF plain", std::nullopt},
         {"an empty file", "", std::nullopt},
         {"cut inside the data", kPacked.substr(0, kPacked.size() / 2), std::nullopt},
@@ -94,8 +94,9 @@ TEST(Gunzip, StandsForTheGzipReaderOnlyOnIntactFiles) {
         {"a wrong ISIZE", withByte(kPacked, kPacked.size() - 4, 1), std::nullopt},
         {"a damaged block", withByte(kPacked, kPacked.size() / 3, 0x55), std::nullopt},
         {"a damaged second member", small + withByte(kPacked, 40, 0x55), std::nullopt},
-        {"bytes after the last member", small + "xyz", std::nullopt},
-        {"an unknown header flag", withByte(small, 3, 0x20), std::nullopt},
+        {"bytes after the last member", kPacked + "xyz", std::nullopt},
+        {"an unknown header flag", withByte(kPacked, 3, 0x20), std::nullopt},
+        {"an empty member last", kPacked + catalog::gzip(""), kText},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,8 +169,9 @@ std::string throughDataReader(const TempFile &file) {
 // damages them.
 std::vector<std::pair<std::string, std::string>> poolFiles() {
     catalog::PoolWriter w;
-    for (int32_t id = 1; id <= 3000; ++id) {
-        w.add(id, "part-" + std::to_string(id * 7919 % 100000) + noise(id % 40), id % 5);
+    const std::string words = noise(1 << 16);
+    for (int32_t id = 1; id <= 30000; ++id) {
+        w.add(id, "part-" + std::to_string(id * 7919 % 100000) + words.substr(id, id % 40), id % 5);
     }
     const std::string bytes = w.bytes();
     const std::string packed = catalog::gzip(bytes);
@@ -192,31 +194,45 @@ std::vector<std::pair<std::string, std::string>> poolFiles() {
     return files;
 }
 
+// Each intact file is large enough for the inflating reader.
+void ExpectInflating(const TempFile &file, const std::string &name) {
+    if (name == "intact" || name == "two members") {
+        gunzip_stream *in = gunzip_open(file.c_str());
+        EXPECT_NE(in, nullptr);
+        EXPECT_EQ(gunzip_close(in), 0);
+    }
+}
+
 TEST(GunzipPools, EveryFileReadsAsThroughTheGzipReader) {
     for (const auto &[name, bytes] : poolFiles()) {
         SCOPED_TRACE(name);
         const TempFile file(bytes);
+        ExpectInflating(file, name);
         EXPECT_EQ(throughDataReader(file), throughGzipReader(file));
     }
 }
 
 std::string describe(const node_tree *tree, int32_t rc) {
-    std::string out = "rc " + std::to_string(rc) + " nodes " + std::to_string(tree->count);
-    for (int32_t id = 0; id <= tree->max_id; ++id) {
+    std::string out = "rc " + std::to_string(rc) + " nodes " + std::to_string(tree->count) +
+                      " highest " + std::to_string(tree->max_id);
+    for (int32_t i = 0; i < tree->index_count; ++i) {
+        const int32_t id = tree->index[i].id;
         int32_t values[4] = {};
-        if (tree_values(tree, id, values) == 0) {
-            out += " " + std::to_string(id) + ":" + std::to_string(values[0]) + "<" +
-                   std::to_string(tree_parent(tree, id)) + "#" +
-                   std::to_string(tree_child_count(tree, id));
-        }
+        tree_values(tree, id, values);
+        out += " " + std::to_string(id) + ":" + std::to_string(values[0]) + "<" +
+               std::to_string(tree_parent(tree, id)) + "#" +
+               std::to_string(tree_child_count(tree, id));
     }
     return out;
 }
 
 TEST(GunzipTrees, EveryFileReadsAsThroughTheGzipReader) {
     catalog::TreeNode root;
-    for (int32_t id = 1; id <= 3000; ++id) {
-        root.children.push_back({id, {id * 3, 0, 0, 0}, {{id + 5000, {1, 2, 3, 4}, {}}}});
+    uint32_t x = 7;
+    const auto next = [&x] { return static_cast<int32_t>(x = x * 1103515245 + 12345); };
+    for (int32_t id = 1; id <= 20000; ++id) {
+        root.children.push_back(
+            {id, {id * 3, next(), next(), 0}, {{id + 50000, {next(), 2, 3, 4}, {}}}});
     }
     const std::string packed = catalog::gzip(catalog::treeBytes("UNTF", root));
     const std::string other = catalog::gzip(catalog::treeBytes("MDLF", root));
@@ -231,6 +247,7 @@ TEST(GunzipTrees, EveryFileReadsAsThroughTheGzipReader) {
     for (const auto &[name, bytes] : files) {
         SCOPED_TRACE(name);
         const TempFile file(bytes);
+        ExpectInflating(file, name);
         node_tree before;
         node_tree after;
         tree_init(&before);
