@@ -180,8 +180,10 @@ private:
     void MakeForm(const QString &section);
     void BuildMenus();
     void BuildObjects();
-    void MakeEntry(RWorkEntry &entry, QWidget *parent);
-    void MakeChildren(QWidget *container, const QString &containerName);
+    // depth: the entry's nesting level, 1 for an object on the page.
+    void MakeEntry(RWorkEntry &entry, QWidget *parent, int depth);
+    void MakeChildren(QWidget *container, const QString &containerName, int depth);
+    void SkipWithChildren(RWorkEntry &first);
     void FinishLoading();
     void InstallHooks();
     void InstallSizeHooks();
