@@ -3,6 +3,7 @@
 // every object, key, menu and form action, then a click on each object.
 // Actions that would start programs ("run"), open modal windows
 // ("form_show") or show help ("help") are taken out of the text first.
+#include "fuzz_temp_file.h"
 #include "gPack.h"
 #include "gPackWriter.h"
 #include "skUseStract.h"
@@ -12,8 +13,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QWidget>
@@ -27,16 +26,8 @@ namespace {
 
 const QString kDescription = QStringLiteral("d.txt");
 
-// The archive each input is written to; removed when the fuzzer ends.
-struct TTempArchive {
-    QString Path = QDir::temp().filePath(
-        QStringLiteral("fuzz_description_%1.dat").arg(QCoreApplication::applicationPid()));
-    ~TTempArchive() { QFile::remove(Path); }
-};
-
 const QString &ArchivePath() {
-    static const TTempArchive archive;
-    return archive.Path;
+    return FuzzTempFile(QStringLiteral("fuzz_description"));
 }
 
 QByteArray WithoutOutsideActions(QByteArray text) {

@@ -12,6 +12,7 @@
 #include "uHooks.h"
 #include "uMain.h"
 #include "uUtils.h"
+#include "written_catalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,31 +96,14 @@ catalog::Catalogue SearchCatalogue() {
 }
 
 // The main window on the catalogue above, with the built interface.
-class SearchWindow : public ::testing::Test {
+class SearchWindow : public WrittenCatalogue {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        SavedFolder = QDir::currentPath();
-        qputenv("ORVELO_CONFIG_DIR", Dir.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("data")).toLocal8Bit());
-        catalog::writeCatalogue(Dir.path().toStdString(), SearchCatalogue());
-        const QDir built(QStringLiteral(ORVELO_PROGRAM_DIR));
-        ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("interface.dat")),
-                                Dir.filePath(QStringLiteral("interface.dat"))));
-        SetMessageHook([this](const QString &text, TMessageKind) { Messages.append(text); });
-        ASSERT_TRUE(OpenBase(FromNativePath(Dir.path())));
-        Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path()));
-        Window->show();
+        ASSERT_NO_FATAL_FAILURE(Open(SearchCatalogue()));
         ASSERT_NE(Window->FindWindow(), nullptr);
         Find().show();
         ASSERT_NE(Find().ResultList(), nullptr);
         ASSERT_NE(Find().FindEdit(), nullptr);
-    }
-    void TearDown() override {
-        Window.reset();
-        CloseBase();
-        SetMessageHook({});
-        QDir::setCurrent(SavedFolder);
     }
 
     TfrmFind &Find() { return *Window->FindWindow(); }
@@ -165,11 +149,6 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
-
-    QTemporaryDir Dir;
-    QString SavedFolder;
-    QStringList Messages;
-    std::unique_ptr<TfrmMain> Window;
 };
 
 TEST_F(SearchWindow, BuildsFromItsDescriptionInNumberMode) {
