@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -171,6 +173,13 @@ void TAlignManager::Realign() {
     --placing;
 }
 
+// An edge of the room left, kept well inside int: QRect's own arithmetic
+// adds one to it.
+int Saturated(qint64 edge) {
+    constexpr qint64 limit = std::numeric_limits<int>::max() / 2;
+    return static_cast<int>(std::clamp(edge, -limit, limit));
+}
+
 void TAlignManager::PlaceDocked(TAlign side, QRect &room) {
     for (const QObject *child : Container()->children()) {
         const TAlignEntry *entry = Find(child);
@@ -185,19 +194,19 @@ void TAlignManager::PlaceDocked(TAlign side, QRect &room) {
         switch (side) {
         case TAlign::Top:
             Place(control, QRect(room.left(), room.top(), roomW, h));
-            room.setTop(room.top() + control->height());
+            room.setTop(Saturated(qint64(room.top()) + control->height()));
             break;
         case TAlign::Bottom:
             Place(control, QRect(room.left(), room.bottom() + 1 - h, roomW, h));
-            room.setBottom(room.bottom() - control->height());
+            room.setBottom(Saturated(qint64(room.bottom()) - control->height()));
             break;
         case TAlign::Left:
             Place(control, QRect(room.left(), room.top(), w, roomH));
-            room.setLeft(room.left() + control->width());
+            room.setLeft(Saturated(qint64(room.left()) + control->width()));
             break;
         case TAlign::Right:
             Place(control, QRect(room.right() + 1 - w, room.top(), w, roomH));
-            room.setRight(room.right() - control->width());
+            room.setRight(Saturated(qint64(room.right()) - control->width()));
             break;
         default:
             Place(control, QRect(room.topLeft(), QSize(roomW, roomH)));

@@ -227,6 +227,21 @@ TEST(AlignLayout, DeferredDockingIsPlacedWhenTheDeferralEnds) {
     EXPECT_EQ(rows[0]->geometry(), QRect(0, 60, 400, 20));
 }
 
+// Docked heights that add up past the int limit never wrap to the top.
+TEST(AlignLayout, DockingPastTheIntLimitNeverWraps) {
+    QWidget window;
+    window.resize(300, 200);
+    std::vector<QWidget *> rows;
+    for (int i = 0; i < 130; ++i) {
+        rows.push_back(new QWidget(&window));
+        SetControlBounds(rows.back(), {0, 0, 10, QWIDGETSIZE_MAX});
+        SetAlign(rows.back(), TAlign::Top);
+    }
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_GE(rows[i]->y(), rows[i - 1]->y()) << i;
+    }
+}
+
 TEST(AlignLayout, SizeConstraintsHoldWhenDocked) {
     QWidget parent;
     parent.resize(200, 100);
