@@ -118,6 +118,7 @@ public:
     void DoAction(const RHelpAction &request);
     // The user event of a described object: runs the action its class builds
     // (with the selected value, the check state, its place on the screen).
+    // Refused, with ShowError, while a click of the same object is running.
     void ObjectClick(QObject *object);
     // A key of a described object: Enter (or any key, when the box fires on
     // every key) in an edit box runs its action; Space in an extended tree
