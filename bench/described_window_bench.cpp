@@ -2,7 +2,8 @@
 // sized in percent), each holding buttons, speed buttons, labels, edit
 // boxes, check boxes and spin edits with captions, hints, fonts and anchors;
 // and descriptions of 10,000 objects, nested and flat, against their goal,
-// with what Qt alone takes to nest as many plain widgets.
+// with what Qt alone takes to nest as many plain widgets; and the window of
+// 500 objects under a skin of many rules.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "cp1251codec.h"
@@ -14,7 +15,9 @@
 #include "uUtils.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <memory>
@@ -75,9 +78,9 @@ QString Description() {
 
 // The worst case for the layout: 500 siblings docked to the top of one page,
 // each docking moving all the others.
-QString DockedDescription() {
+QString DockedDescription(int count) {
     QString text = PageSection();
-    for (int i = 0; i < kPanels * (kPerPanel + 1); ++i) {
+    for (int i = 0; i < count; ++i) {
         text +=
             Section(QStringLiteral("L%1").arg(i),
                     QStringLiteral("type=label\nalign=top\nheight=12\ncaption=Строка %1").arg(i));
@@ -100,16 +103,46 @@ QString NestedDescription() {
     return text;
 }
 
-// Objects side by side on the page, every one naming the page as master.
-QString FlatDescription() {
+// Objects side by side on the page, every one naming the page as master:
+// panels and labels by turns, or buttons only.
+QString FlatDescription(bool buttons) {
     QString text = PageSection();
     for (int i = 0; i < kLargeObjects; ++i) {
+        const QString type = buttons      ? QStringLiteral("button")
+                             : i % 2 == 0 ? QStringLiteral("panel")
+                                          : QStringLiteral("label");
         text += Section(QStringLiteral("F%1").arg(i),
                         QStringLiteral("type=%1\nmaster=Main\nleft=%2\ntop=%3\nwidth=20\nheight=20")
-                            .arg(i % 2 == 0 ? QStringLiteral("panel") : QStringLiteral("label"))
+                            .arg(type)
                             .arg(i % 40 * 25)
                             .arg(i / 40 % 28 * 25));
     }
+    return text;
+}
+
+constexpr int kSkinRules = 20000;
+
+// A skin of kSkinRules rules, each for a theme object of its own, as a
+// publisher's generated skin may hold; the last ones style the frame and
+// every control type of Description().
+QByteArray LargeSkin() {
+    QString sheet;
+    for (int i = 0; i < kSkinRules; ++i) {
+        sheet += QStringLiteral("QToolButton[skin=\"theme%1\"] { color: #%2; border: 1px solid "
+                                "#102030; }\n")
+                     .arg(i)
+                     .arg(i % 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    }
+    sheet += QStringLiteral("QWidget { font-size: 9pt; } QLabel { color: #203040; }\n");
+    return sheet.toLatin1();
+}
+
+// The window of Description() under the large skin, a window's skin being a
+// file of the program folder.
+QString SkinnedDescription(const QString &skinFile) {
+    QString text = Description();
+    text.replace(QStringLiteral("moving=1"),
+                 QStringLiteral("moving=1\nskin=%1*theme1").arg(skinFile));
     return text;
 }
 
@@ -142,7 +175,18 @@ void LoadDescribedWindow(benchmark::State &state) {
 }
 
 void LoadDockedDescription(benchmark::State &state) {
-    Load(state, DockedDescription());
+    Load(state, DockedDescription(kPanels * (kPerPanel + 1)));
+}
+
+void LoadLargeSkin(benchmark::State &state) {
+    QTemporaryFile skin(QCoreApplication::applicationDirPath() +
+                        QStringLiteral("/skin_XXXXXX.qss"));
+    if (!skin.open() || skin.write(LargeSkin()) < 0 || !skin.flush()) {
+        state.SkipWithError("cannot write the skin");
+        return;
+    }
+    Load(state, SkinnedDescription(QFileInfo(skin.fileName()).fileName()));
+    state.counters["rules"] = kSkinRules;
 }
 
 // The figure beside its goal: "goal_ms" is the time one load may take.
@@ -156,7 +200,15 @@ void LoadNestedPanels(benchmark::State &state) {
 }
 
 void LoadFlatObjects(benchmark::State &state) {
-    LoadLarge(state, FlatDescription());
+    LoadLarge(state, FlatDescription(false));
+}
+
+void LoadFlatButtons(benchmark::State &state) {
+    LoadLarge(state, FlatDescription(true));
+}
+
+void LoadDockedObjects(benchmark::State &state) {
+    LoadLarge(state, DockedDescription(kLargeObjects));
 }
 
 // What Qt alone takes to make the nesting of LoadNestedPanels from plain
@@ -183,8 +235,11 @@ void BuildNestedWidgets(benchmark::State &state) {
 
 BENCHMARK(LoadDescribedWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadDockedDescription)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLargeSkin)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(LoadNestedPanels)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(LoadFlatObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LoadFlatButtons)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LoadDockedObjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BuildNestedWidgets)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -38,16 +38,30 @@ catalog::Catalogue smallCatalogue() {
     return cat;
 }
 
-const fs::path &catalogueDir() {
-    static const fs::path dir = [] {
-        fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+// The catalogue's folder, in memory where the system has a memory file
+// system; made once per process and removed when the fuzzer ends.
+struct TempCatalogue {
+    fs::path dir;
+    TempCatalogue() {
+        const fs::path base =
+            fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "kolvex-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot create a temporary folder");
-        catalog::writeCatalogue(pattern, smallCatalogue());
-        return fs::path(pattern);
-    }();
-    return dir;
+        dir = pattern;
+        catalog::writeCatalogue(dir, smallCatalogue());
+    }
+    ~TempCatalogue() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    TempCatalogue(const TempCatalogue &) = delete;
+    TempCatalogue &operator=(const TempCatalogue &) = delete;
+};
+
+const fs::path &catalogueDir() {
+    static const TempCatalogue catalogue;
+    return catalogue.dir;
 }
 
 void walkTree(int32_t (*first)(int32_t), int32_t (*next)(int32_t), int32_t (*count)(int32_t),

@@ -1,13 +1,12 @@
 // Feeds arbitrary bytes to the archive reader as "interface.dat" and reads
 // every member it lists, by name and by index.
 
+#include "fuzz_temp_file.h"
 #include "gPack.h"
 #include "skUtils.h"
 #include "uHooks.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 #include <cstddef>
@@ -15,16 +14,8 @@
 
 namespace {
 
-// The file each input is written to; removed when the fuzzer ends.
-struct TTempArchive {
-    QString Path = QDir::temp().filePath(
-        QStringLiteral("fuzz_archive_%1.dat").arg(QCoreApplication::applicationPid()));
-    ~TTempArchive() { QFile::remove(Path); }
-};
-
 const QString &ArchivePath() {
-    static const TTempArchive archive;
-    return archive.Path;
+    return FuzzTempFile(QStringLiteral("fuzz_archive"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
     -DORVELO_FUZZ=ON -DORVELO_BENCH=OFF
 cmake --build "$build" --target fuzzers
 
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 shopt -s nullglob
 for fuzzer in "$build"/fuzz/fuzz_*; do
     [ -x "$fuzzer" ] || continue
@@ -23,8 +24,14 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
         echo "== $name: replaying $(ls "$saved" | wc -l) saved inputs"
         "$fuzzer" -runs=0 "$saved"
     fi
-    echo "== $name: fuzzing for $seconds s"
-    "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+    # The engine targets open a whole catalogue per input (about a hundred
+    # inputs a second): they get twice the time.
+    case $name in
+    fuzz_tree | fuzz_parts | fuzz_pictures | fuzz_info) time=$((seconds * 2)) ;;
+    *) time=$seconds ;;
+    esac
+    echo "== $name: fuzzing for $time s"
+    "$fuzzer" -max_total_time="$time" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
         -print_final_stats=1 "$work" 2>&1 | tail -n 12
     rm -rf "$work"
 done

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -38,12 +40,15 @@ public:
     void Measure(TAlignEntry &entry) const;
     void SetEntryAlign(TAlignEntry &entry, TAlign align);
     void Realign();
+    // The realign held back by a deferral, if one was.
+    void RealignPending();
+    // The object name that tells the managers among a container's children.
+    static QString ManagerName() { return QStringLiteral("skAlignManager"); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    static QString ManagerName() { return QStringLiteral("skAlignManager"); }
     QWidget *Container() const { return static_cast<QWidget *>(parent()); }
     void PlaceDocked(TAlign side, QRect &room);
     void PlaceFree(const TAlignEntry &entry) const;
@@ -52,9 +57,10 @@ private:
 
     // Keyed by child; the parent's list of children gives the order.
     std::unordered_map<const QObject *, TAlignEntry> entries;
-    int docked = 0;     // entries docked to a side
-    int placing = 0;    // >0 while this manager moves its children
-    bool again = false; // a realign was asked for while one was running
+    int docked = 0;       // entries docked to a side
+    int placing = 0;      // >0 while this manager moves its children
+    bool again = false;   // a realign was asked for while one was running
+    bool pending = false; // a realign was asked for while the window deferred them
     // The container's client size when the free children were last placed.
     // Placing them again at that size changes nothing (an entry measured
     // since was measured at it), so a realign skips them then: loading many
@@ -121,7 +127,24 @@ void TAlignManager::Forget(const QObject *child) {
     }
 }
 
+const char *const kDeferredProperty = "skAlignDeferred";
+
+bool Deferred(const QWidget *container) {
+    return container->window()->property(kDeferredProperty).toBool();
+}
+
+void TAlignManager::RealignPending() {
+    if (pending) {
+        pending = false;
+        Realign();
+    }
+}
+
 void TAlignManager::Realign() {
+    if (Deferred(Container())) {
+        pending = true;
+        return;
+    }
     if (placing > 0) {
         again = true;
         return;
@@ -150,6 +173,13 @@ void TAlignManager::Realign() {
     --placing;
 }
 
+// An edge of the room left, kept well inside int: QRect's own arithmetic
+// adds one to it.
+int Saturated(qint64 edge) {
+    constexpr qint64 limit = std::numeric_limits<int>::max() / 2;
+    return static_cast<int>(std::clamp(edge, -limit, limit));
+}
+
 void TAlignManager::PlaceDocked(TAlign side, QRect &room) {
     for (const QObject *child : Container()->children()) {
         const TAlignEntry *entry = Find(child);
@@ -164,19 +194,19 @@ void TAlignManager::PlaceDocked(TAlign side, QRect &room) {
         switch (side) {
         case TAlign::Top:
             Place(control, QRect(room.left(), room.top(), roomW, h));
-            room.setTop(room.top() + control->height());
+            room.setTop(Saturated(qint64(room.top()) + control->height()));
             break;
         case TAlign::Bottom:
             Place(control, QRect(room.left(), room.bottom() + 1 - h, roomW, h));
-            room.setBottom(room.bottom() - control->height());
+            room.setBottom(Saturated(qint64(room.bottom()) - control->height()));
             break;
         case TAlign::Left:
             Place(control, QRect(room.left(), room.top(), w, roomH));
-            room.setLeft(room.left() + control->width());
+            room.setLeft(Saturated(qint64(room.left()) + control->width()));
             break;
         case TAlign::Right:
             Place(control, QRect(room.right() + 1 - w, room.top(), w, roomH));
-            room.setRight(room.right() - control->width());
+            room.setRight(Saturated(qint64(room.right()) - control->width()));
             break;
         default:
             Place(control, QRect(room.topLeft(), QSize(roomW, roomH)));
@@ -315,5 +345,22 @@ void SetControlBounds(QWidget *control, const QRect &bounds) {
 void RealignControls(QWidget *parent) {
     if (TAlignManager *manager = TAlignManager::Of(parent, false)) {
         manager->Realign();
+    }
+}
+
+TAlignDeferral::TAlignDeferral(QWidget *window)
+    : window(window), outer(!window->property(kDeferredProperty).toBool()) {
+    window->setProperty(kDeferredProperty, true);
+}
+
+// findChildren lists the window's objects parents first, so an outer
+// container is placed before the ones inside it.
+TAlignDeferral::~TAlignDeferral() {
+    if (!outer) {
+        return;
+    }
+    window->setProperty(kDeferredProperty, QVariant());
+    for (QObject *manager : window->findChildren<QObject *>(TAlignManager::ManagerName())) {
+        static_cast<TAlignManager *>(manager)->RealignPending();
     }
 }

@@ -50,3 +50,19 @@ void SetControlBounds(QWidget *control, const QRect &bounds);
 // Places every managed child of the parent again. Normally called by the
 // layout itself; for callers that changed something this unit cannot see.
 void RealignControls(QWidget *parent);
+
+// While the object lives, docking inside the window is not recomputed; when
+// it goes, every container whose docking was asked for meanwhile is
+// realigned once, outer containers first. Loading thousands of docked
+// controls would otherwise place all their siblings again for each one.
+class TAlignDeferral final {
+public:
+    explicit TAlignDeferral(QWidget *window);
+    ~TAlignDeferral();
+    TAlignDeferral(const TAlignDeferral &) = delete;
+    TAlignDeferral &operator=(const TAlignDeferral &) = delete;
+
+private:
+    QWidget *window;
+    bool outer; // the window was not deferred before: this one ends it
+};

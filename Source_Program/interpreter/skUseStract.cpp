@@ -1,6 +1,7 @@
 #include "skUseStract.h"
 
 #include "cp1251codec.h"
+#include "skAlign.h"
 #include "skButton.h"
 #include "skCheckBox.h"
 #include "skClickAction.h"
@@ -64,6 +65,11 @@ void FocusShownPage(QWidget *window, QWidget *page) {
 }
 
 const QString kStar = QStringLiteral("*");
+
+// The deepest nesting of objects a description may have. Qt walks all of a
+// widget's parents as it is made, so deeper nestings load in time that grows
+// with the square of their depth (and deep enough ones overflow the stack).
+constexpr int kMaxNesting = 100;
 
 // The program's own cursors and the numbers descriptions know them by.
 const struct {
@@ -189,9 +195,12 @@ void TSkStract::LoadStruct() {
         list.entries.push_back({name, master});
     }
     work = &list;
-    BuildPages();
-    BuildMenus();
-    BuildObjects();
+    {
+        const TAlignDeferral deferral(window); // docking is computed once, when all are made
+        BuildPages();
+        BuildMenus();
+        BuildObjects();
+    }
     FinishLoading();
 }
 
@@ -250,7 +259,7 @@ void TSkStract::BuildObjects() {
             page->setAutoFillBackground(true);
             coloured = true;
         }
-        MakeEntry(entry, page);
+        MakeEntry(entry, page, 1);
     }
     // What is left names a master that was never made or takes no children.
     for (const RWorkEntry &entry : work->entries) {
@@ -261,20 +270,44 @@ void TSkStract::BuildObjects() {
     }
 }
 
-void TSkStract::MakeEntry(RWorkEntry &entry, QWidget *parent) {
+void TSkStract::MakeEntry(RWorkEntry &entry, QWidget *parent, int depth) {
     entry.made = true;
     const QString name = entry.name; // the list may not move, but stay safe
     if (QWidget *container = MakeObject(parent, name, SectionType(name))) {
-        MakeChildren(container, name);
+        MakeChildren(container, name, depth + 1);
     }
 }
 
-void TSkStract::MakeChildren(QWidget *container, const QString &containerName) {
+void TSkStract::MakeChildren(QWidget *container, const QString &containerName, int depth) {
     const QList<int> children = work->byMaster.value(Cp1251Lower(containerName));
     for (int index : children) {
         RWorkEntry &entry = work->entries[index];
-        if (!entry.made) {
-            MakeEntry(entry, container);
+        if (entry.made) {
+            continue;
+        }
+        if (depth > kMaxNesting) {
+            ShowError(QStringLiteral("LoadStruct. Объект ") + entry.name +
+                      QStringLiteral(" вложен глубже %1 уровней: он и его объекты не созданы")
+                          .arg(kMaxNesting));
+            SkipWithChildren(entry);
+        } else {
+            MakeEntry(entry, container, depth);
+        }
+    }
+}
+
+// Marks the entry and everything inside it as done, without making them.
+void TSkStract::SkipWithChildren(RWorkEntry &first) {
+    std::vector<RWorkEntry *> pending{&first};
+    while (!pending.empty()) {
+        RWorkEntry *entry = pending.back();
+        pending.pop_back();
+        if (entry->made) {
+            continue;
+        }
+        entry->made = true;
+        for (int index : work->byMaster.value(Cp1251Lower(entry->name))) {
+            pending.push_back(&work->entries[index]);
         }
     }
 }

@@ -130,6 +130,7 @@ public:
     void DoAction(const RHelpAction &request);
     // The user event of a described object: runs the action its class builds
     // (with the selected value, the check state, its place on the screen).
+    // Refused, with ShowError, while a click of the same object is running.
     void ObjectClick(QObject *object);
     // A key of a described object: Enter (or any key, when the box fires on
     // every key) in an edit box runs its action; Space in an extended tree
@@ -192,8 +193,10 @@ private:
     void MakeForm(const QString &section);
     void BuildMenus();
     void BuildObjects();
-    void MakeEntry(RWorkEntry &entry, QWidget *parent);
-    void MakeChildren(QWidget *container, const QString &containerName);
+    // depth: the entry's nesting level, 1 for an object on the page.
+    void MakeEntry(RWorkEntry &entry, QWidget *parent, int depth);
+    void MakeChildren(QWidget *container, const QString &containerName, int depth);
+    void SkipWithChildren(RWorkEntry &first);
     void FinishLoading();
     void InstallHooks();
     void InstallSizeHooks();

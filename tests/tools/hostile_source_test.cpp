@@ -2,6 +2,9 @@
 // regular files of the source, oversized files and fields, NUL bytes in
 // JSON, and folders of the tools' own names already in the target.
 
+#include "catalog_compiler.h"
+#include "catalog_source.h"
+#include "catalog_writer.h"
 #include "dump_command.h"
 #include "make_command.h"
 #include "source_fixture.h"
@@ -12,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -102,6 +106,28 @@ TEST(Compiler, RefusesJsonWithANulByte) {
     const fixture::ToolRun r = fixture::run(catalog::runMake, {"--check", (temp / "src").string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("NUL byte"), std::string::npos) << r.err;
+}
+
+// The in-memory reader (the fuzz target's) reads what the folder reader reads.
+TEST(Compiler, ReadsASourceFromMemoryAsFromItsFolder) {
+    TempFolder temp;
+    const fixture::Files files = fixture::smallSource();
+    fixture::writeFiles(temp / "src", files);
+    catalog::Diagnostics diag;
+    std::optional<catalog::SourceCatalogue> fromMemory =
+        catalog::readSourceFiles(catalog::SourceFiles(files.begin(), files.end()), diag);
+    ASSERT_TRUE(fromMemory) << (diag.messages().empty() ? "" : diag.messages().front());
+    for (catalog::SourcePicture &picture : fromMemory->pictures) {
+        picture.imageBytes = files.at(picture.image);
+    }
+    const std::optional<catalog::Catalogue> compiled = catalog::compileCatalogue(*fromMemory, diag);
+    ASSERT_TRUE(compiled);
+    catalog::writeCatalogue(temp / "memory", *compiled);
+    ASSERT_EQ(
+        fixture::run(catalog::runMake, {(temp / "src").string(), "-o", (temp / "disk").string()})
+            .status,
+        0);
+    EXPECT_EQ(fixture::readTree(temp / "memory"), fixture::readTree(temp / "disk"));
 }
 
 // Folders that happen to carry the names the tools once used for their own

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -58,9 +59,15 @@ bool isSafeRelativePath(const std::string &path) {
     return path.back() != '/';
 }
 
+// Gives the bytes of a file of the source by its relative name; nullopt with
+// the reason when it cannot.
+using FileLoader =
+    std::function<std::optional<std::string>(const std::string &relative, std::string &reason)>;
+
 class SourceReader {
 public:
-    SourceReader(const fs::path &folder, Diagnostics &diag) : diag_(diag) {
+    SourceReader(const fs::path &folder, FileLoader loader, Diagnostics &diag)
+        : loader_(std::move(loader)), diag_(diag) {
         source_.folder = folder;
     }
 
@@ -105,8 +112,7 @@ private:
 
     std::optional<std::string> loadFile(const std::string &relative, const SourcePlace &from) {
         std::string reason;
-        std::optional<std::string> bytes =
-            readFileBytes(source_.folder / relative, source_.folder, reason);
+        std::optional<std::string> bytes = loader_(relative, reason);
         if (!bytes) {
             diag_.error(from, "cannot read " + display(relative) + ": " + reason);
         }
@@ -380,6 +386,7 @@ private:
         }
     }
 
+    FileLoader loader_;
     Diagnostics &diag_;
     SourceCatalogue source_;
     std::map<std::string, int> pictureIndex_;
@@ -449,7 +456,23 @@ std::optional<std::string> readFileBytes(const fs::path &path, const fs::path &w
 }
 
 std::optional<SourceCatalogue> readSource(const fs::path &folder, Diagnostics &diag) {
-    return SourceReader(folder, diag).read();
+    const auto fromDisk = [&folder](const std::string &relative, std::string &reason) {
+        return readFileBytes(folder / relative, folder, reason);
+    };
+    return SourceReader(folder, fromDisk, diag).read();
+}
+
+std::optional<SourceCatalogue> readSourceFiles(const SourceFiles &files, Diagnostics &diag) {
+    const auto fromMemory = [&files](const std::string &relative,
+                                     std::string &reason) -> std::optional<std::string> {
+        const auto found = files.find(relative);
+        if (found == files.end()) {
+            reason = "no such file";
+            return std::nullopt;
+        }
+        return found->second;
+    };
+    return SourceReader(fs::path(), fromMemory, diag).read();
 }
 
 bool loadImages(SourceCatalogue &source, const std::vector<fs::path> &searchFolders,

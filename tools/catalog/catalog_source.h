@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +99,13 @@ inline constexpr const char *sourceMainFile = "catalogue.json";
 // Reads the source in `folder`, every problem reported to `diag`; nullopt
 // when there was any error. Image files are not read (see loadImages).
 std::optional<SourceCatalogue> readSource(const std::filesystem::path &folder, Diagnostics &diag);
+
+// The files of a source held in memory: relative name ("models/m7.json") to
+// bytes.
+using SourceFiles = std::map<std::string, std::string, std::less<>>;
+// Reads a source from memory as readSource reads it from a folder; a name
+// the map lacks reads as a missing file. Image files are not read.
+std::optional<SourceCatalogue> readSourceFiles(const SourceFiles &files, Diagnostics &diag);
 
 // Reads each picture's PNG file, looked up first in the source folder, then
 // in each of `searchFolders` in turn (generated pictures live outside the

@@ -1,21 +1,12 @@
 // A damaged assembly tree far deeper than the catalogue compiler writes: the
 // window shows its first 64 levels and opens it at once.
 
-#include "catalog_writer.h"
+#include "catalogue_window.h"
 #include "skTreeViewEx.h"
-#include "uBase.h"
-#include "uHooks.h"
-#include "uMain.h"
-#include "uUtils.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
 
-#include <gtest/gtest.h>
-
-#include <memory>
+#include <algorithm>
 
 namespace {
 
@@ -38,28 +29,9 @@ catalog::Catalogue DeepCatalogue() {
     return cat;
 }
 
-class DeepTree : public ::testing::Test {
+class DeepTree : public CatalogueWindowTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Dir.isValid());
-        SavedFolder = QDir::currentPath();
-        qputenv("ORVELO_CONFIG_DIR", Dir.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("data")).toLocal8Bit());
-        catalog::writeCatalogue(Dir.path().toStdString(), DeepCatalogue());
-        const QDir built(QStringLiteral(ORVELO_PROGRAM_DIR));
-        ASSERT_TRUE(QFile::link(built.filePath(QStringLiteral("interface.dat")),
-                                Dir.filePath(QStringLiteral("interface.dat"))));
-        SetMessageHook([this](const QString &text, TMessageKind) { Messages.append(text); });
-        ASSERT_TRUE(OpenBase(FromNativePath(Dir.path())));
-        Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path()));
-        Window->show();
-    }
-    void TearDown() override {
-        Window.reset();
-        CloseBase();
-        SetMessageHook({});
-        QDir::setCurrent(SavedFolder);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenWindow(DeepCatalogue())); }
     // The deepest level of the items read so far; 1 for the top level.
     int DeepestLevel() const {
         int deepest = 0;
@@ -72,11 +44,6 @@ protected:
         }
         return deepest;
     }
-
-    QTemporaryDir Dir;
-    QStringList Messages;
-    std::unique_ptr<TfrmMain> Window;
-    QString SavedFolder;
 };
 
 TEST_F(DeepTree, OpeningTheTopAssemblyReadsSixtyFourLevels) {

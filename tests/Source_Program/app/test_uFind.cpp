@@ -99,7 +99,7 @@ catalog::Catalogue SearchCatalogue() {
 class SearchWindow : public CatalogueWindowTest {
 protected:
     void SetUp() override {
-        OpenWindow(SearchCatalogue());
+        ASSERT_NO_FATAL_FAILURE(OpenWindow(SearchCatalogue()));
         ASSERT_NE(Window->FindWindow(), nullptr);
         Find().show();
         ASSERT_NE(Find().ResultList(), nullptr);

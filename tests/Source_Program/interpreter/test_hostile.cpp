@@ -100,6 +100,26 @@ TEST_F(Hostile, AFormThatShowsItselfNestsAFewWindowsAndSaysSo) {
     EXPECT_TRUE(Window->findChildren<TSkForm *>().isEmpty());
 }
 
+// Panels each inside the one before, deeper than a description may nest:
+// the deepest ones are left out with one message, not one per object.
+TEST_F(Hostile, NestingDeeperThanTheLimitIsCutWithOneMessage) {
+    QString text = QStringLiteral("[Main]\ntype=form\n");
+    for (int i = 0; i < 150; ++i) {
+        text += QStringLiteral("[N%1]\ntype=panel\n").arg(i);
+        if (i > 0) {
+            text += QStringLiteral("master=N%1\n").arg(i - 1);
+        }
+    }
+    AddMember(QStringLiteral("d.txt"), text);
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("d.txt\r\n"))) << Messages[0].toStdString();
+    EXPECT_TRUE(Messages[0].contains(QStringLiteral("N100 "))) << Messages[0].toStdString();
+    const TQuietErrors quiet(stract);
+    EXPECT_NE(stract.GetPanel(QStringLiteral("N99")), nullptr);
+    EXPECT_EQ(stract.GetPanel(QStringLiteral("N100")), nullptr);
+}
+
 // ---- sizes and places ----
 
 struct RBoundsCase {

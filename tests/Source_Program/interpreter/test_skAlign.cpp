@@ -191,6 +191,57 @@ TEST(AlignLayout, NestedContainersFollowWhileTheWindowIsHidden) {
     EXPECT_EQ(corner->geometry(), QRect(460, 10, 30, 10));
 }
 
+// While docking is deferred nothing moves; afterwards each container is
+// placed once, outer ones first, as if every step had been placed at once.
+TEST(AlignLayout, DeferredDockingIsPlacedWhenTheDeferralEnds) {
+    QWidget window;
+    window.resize(300, 200);
+    QWidget *panel = nullptr;
+    QWidget *inner = nullptr;
+    std::vector<QWidget *> rows;
+    {
+        const TAlignDeferral deferral(&window);
+        panel = new QWidget(&window);
+        SetControlBounds(panel, {0, 0, 50, 60});
+        SetAlign(panel, TAlign::Top);
+        inner = new QWidget(panel);
+        SetAlign(inner, TAlign::Client);
+        for (int i = 0; i < 3; ++i) {
+            rows.push_back(new QWidget(&window));
+            SetControlBounds(rows.back(), {0, 0, 10, 20});
+            SetAlign(rows.back(), TAlign::Top);
+        }
+        {
+            const TAlignDeferral nested(&window); // ends nothing
+        }
+        EXPECT_EQ(panel->geometry(), QRect(0, 0, 50, 60));
+        EXPECT_EQ(rows[2]->geometry(), QRect(0, 0, 10, 20));
+    }
+    EXPECT_EQ(panel->geometry(), QRect(0, 0, 300, 60));
+    EXPECT_EQ(inner->geometry(), QRect(0, 0, 300, 60));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[size_t(i)]->geometry(), QRect(0, 60 + 20 * i, 300, 20)) << i;
+    }
+    window.resize(400, 200); // and the layout goes on as before
+    RealignControls(&window);
+    EXPECT_EQ(rows[0]->geometry(), QRect(0, 60, 400, 20));
+}
+
+// Docked heights that add up past the int limit never wrap to the top.
+TEST(AlignLayout, DockingPastTheIntLimitNeverWraps) {
+    QWidget window;
+    window.resize(300, 200);
+    std::vector<QWidget *> rows;
+    for (int i = 0; i < 130; ++i) {
+        rows.push_back(new QWidget(&window));
+        SetControlBounds(rows.back(), {0, 0, 10, QWIDGETSIZE_MAX});
+        SetAlign(rows.back(), TAlign::Top);
+    }
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_GE(rows[i]->y(), rows[i - 1]->y()) << i;
+    }
+}
+
 TEST(AlignLayout, SizeConstraintsHoldWhenDocked) {
     QWidget parent;
     parent.resize(200, 100);
