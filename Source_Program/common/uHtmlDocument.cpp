@@ -5,24 +5,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QUrl>
 
 namespace {
-
-void ClearFrameHeights(QTextFrame *frame) {
-    for (QTextFrame *child : frame->childFrames()) {
-        if (auto *table = qobject_cast<QTextTable *>(child)) {
-            QTextTableFormat format = table->format();
-            if (format.hasProperty(QTextFormat::FrameHeight)) {
-                format.clearProperty(QTextFormat::FrameHeight);
-                table->setFormat(format);
-            }
-        }
-        ClearFrameHeights(child);
-    }
-}
 
 // One picture of the document, found before any format is changed.
 struct RPicture {
@@ -45,10 +30,6 @@ void ScaleImage(QTextDocument &document, RPicture picture, int percent, int widt
 }
 
 } // namespace
-
-void ClearTableHeights(QTextDocument &document) {
-    ClearFrameHeights(document.rootFrame());
-}
 
 void ApplyPercentWidths(QTextDocument &document, const QHash<QString, int> &percentWidths,
                         int width) {
