@@ -8,13 +8,13 @@
 #include "gPack.h"
 #include "gPackWriter.h"
 #include "platform.h"
+#include "program_bench_support.h"
 #include "skHTML.h"
 #include "skListImg.h"
-#include "uHooks.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -42,11 +42,12 @@ QByteArray Png(int width, int height) {
 
 // The part printing's page: a title, the picture, the table of parts.
 QString PartsPage() {
-    QString page = QStringLiteral("<html><body><h2>Головка блока цилиндров</h2>"
-                                  "<img src=\"pics\\assembly.png\" width=\"1000\" height=\"700\">"
-                                  "<table width=\"100%\" height=\"1\" border=\"1\" cellpadding=\"3\" "
-                                  "cellspacing=\"0\"><tr bgcolor=\"CCCCCC\"><th>Поз.</th>"
-                                  "<th>Номер</th><th>Наименование</th><th>Примечание</th></tr>");
+    QString page =
+        QStringLiteral("<html><body><h2>Головка блока цилиндров</h2>"
+                       "<img src=\"pics\\assembly.png\" width=\"1000\" height=\"700\">"
+                       "<table width=\"100%\" height=\"1\" border=\"1\" cellpadding=\"3\" "
+                       "cellspacing=\"0\"><tr bgcolor=\"CCCCCC\"><th>Поз.</th>"
+                       "<th>Номер</th><th>Наименование</th><th>Примечание</th></tr>");
     for (int row = 0; row < kRows; ++row) {
         page += QStringLiteral("<tr bgcolor=\"%1\"><td>%2</td><td>ZR-%3-01</td>"
                                "<td>Болт крепления крышки головки</td><td>&nbsp</td></tr>")
@@ -79,7 +80,8 @@ public:
         for (int i = 0; i < kThumbnails; ++i) {
             members.append({QStringLiteral("thumbs\\t%1.png").arg(i), thumbnail, false});
         }
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/html_bench.dat");
+        const QString path =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/html_bench.dat");
         QString error;
         if (!WriteArchive(path, members, &error) || !OpenArchive(FromNativePath(path))) {
             qFatal("cannot write the benchmark archive: %s", qPrintable(error));
@@ -87,6 +89,7 @@ public:
     }
 };
 
+// With the argument 0 the pane has no vertical bar: what the bar costs.
 void PartsPageInPane(benchmark::State &state) {
     static const TBenchArchive archive;
     TSkHtml pane(nullptr);
@@ -110,21 +113,15 @@ void StripOfThirtyThumbnails(benchmark::State &state) {
     }
 }
 
-BENCHMARK(PartsPageInPane)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
-BENCHMARK(StripOfThirtyThumbnails)->Unit(benchmark::kMillisecond);
-
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    SetMessageHook([](const QString &text, TMessageKind) {
-        fprintf(stderr, "%s\n", ToCp1251(text).constData());
+    return bench::runInApplication(argc, argv, [] {
+        benchmark::RegisterBenchmark("PartsPageInPane", PartsPageInPane)
+            ->Unit(benchmark::kMillisecond)
+            ->Arg(1)
+            ->Arg(0);
+        benchmark::RegisterBenchmark("StripOfThirtyThumbnails", StripOfThirtyThumbnails)
+            ->Unit(benchmark::kMillisecond);
     });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

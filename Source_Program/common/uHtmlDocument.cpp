@@ -16,8 +16,9 @@ struct RPicture {
 };
 
 void ScaleImage(QTextDocument &document, RPicture picture, int percent, int width) {
-    const QImage image = document.resource(QTextDocument::ImageResource, QUrl(picture.format.name()))
-                             .value<QImage>();
+    const QImage image =
+        document.resource(QTextDocument::ImageResource, QUrl(picture.format.name()))
+            .value<QImage>();
     const int scaled = width * percent / 100;
     picture.format.setWidth(scaled);
     if (!image.isNull()) {
@@ -43,8 +44,8 @@ void ApplyPercentWidths(QTextDocument &document, const QHash<QString, int> &perc
             if (fragment.charFormat().isImageFormat()) {
                 // An image fragment holds one object character per picture.
                 for (int i = 0; i < fragment.length(); ++i) {
-                    pictures.append({fragment.position() + i,
-                                     fragment.charFormat().toImageFormat()});
+                    pictures.append(
+                        {fragment.position() + i, fragment.charFormat().toImageFormat()});
                 }
             }
         }

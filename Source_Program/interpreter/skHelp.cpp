@@ -22,8 +22,8 @@ void TSkHelpViewer::ShowTopic(const QString &file, const QString &topic) {
 
 void TSkHelpViewer::HotSpotClick(const QString &link, bool &handled) {
     const QString lower = link.toLower();
-    handled = lower.startsWith(u"http:") || lower.startsWith(u"https:") ||
-              lower.startsWith(u"mailto:");
+    handled =
+        lower.startsWith(u"http:") || lower.startsWith(u"https:") || lower.startsWith(u"mailto:");
     if (handled) {
         Shell(link, QString(), QStringLiteral("open"));
     }

@@ -96,18 +96,12 @@ void KeyPrevButton(const RKeyTarget &target, const QString &value) {
 
 const TKeyTable &HtmlKeys() {
     static const TKeyTable table = {
-        {QStringLiteral("anchor"), KeyAnchor},
-        {QStringLiteral("action"), KeyAction},
-        {QStringLiteral("move_cursor"), KeyMoveCursor},
-        {QStringLiteral("load"), KeyHtmlLoad},
-        {QStringLiteral("menu"), KeyHtmlMenu},
-        {QStringLiteral("color"), KeyHtmlColor},
-        {QStringLiteral("link_tree_ex"), KeyLinkTreeEx},
-        {QStringLiteral("link_tree"), KeyLinkTree},
-        {QStringLiteral("label_title"), KeyLabelTitle},
-        {QStringLiteral("font_name"), KeyFontName},
-        {QStringLiteral("font_size"), KeyFontSize},
-        {QStringLiteral("min_width"), KeyMinWidth},
+        {QStringLiteral("anchor"), KeyAnchor},           {QStringLiteral("action"), KeyAction},
+        {QStringLiteral("move_cursor"), KeyMoveCursor},  {QStringLiteral("load"), KeyHtmlLoad},
+        {QStringLiteral("menu"), KeyHtmlMenu},           {QStringLiteral("color"), KeyHtmlColor},
+        {QStringLiteral("link_tree_ex"), KeyLinkTreeEx}, {QStringLiteral("link_tree"), KeyLinkTree},
+        {QStringLiteral("label_title"), KeyLabelTitle},  {QStringLiteral("font_name"), KeyFontName},
+        {QStringLiteral("font_size"), KeyFontSize},      {QStringLiteral("min_width"), KeyMinWidth},
         {QStringLiteral("min_height"), KeyMinHeight},
     };
     return table;

@@ -136,7 +136,8 @@ TEST_F(HtmlWindow, HistoryMenusListThePagesAroundTheCurrentOne) {
 }
 
 TEST_F(DescribedWindowTest, AStripIsBuiltFromItsKeysAndFiresItsAction) {
-    AddMember(QStringLiteral("strip.txt"), QStringLiteral("a_s.png=a.png;Первая\nb_s.png=b.png;Вторая\n"));
+    AddMember(QStringLiteral("strip.txt"),
+              QStringLiteral("a_s.png=a.png;Первая\nb_s.png=b.png;Вторая\n"));
     AddMember(QStringLiteral("s.txt"), QStringLiteral(R"([Main]
 type=form
 [next]
