@@ -93,6 +93,16 @@ TEST_F(HtmlWindow, TheTreeAndTheLabelLinkThemselvesToThePane) {
     EXPECT_EQ(stract->GetLabel(QStringLiteral("Title"))->FullCaption(), "Страница 2");
 }
 
+TEST_F(DescribedWindowTest, AMovingPaneDragsTheWindowOnlyWithItsMoveKey) {
+    AddMember(QStringLiteral("m.txt"), QStringLiteral("[Main]\ntype=form\n[Still]\ntype=html\n"
+                                                      "[Moving]\ntype=html\nmove=1\n"));
+    TSkStract &stract = Load(QStringLiteral("m.txt"));
+    EXPECT_FALSE(
+        stract.GetHtml(QStringLiteral("Still"))->viewport()->property("dragsWindow").toBool());
+    EXPECT_TRUE(
+        stract.GetHtml(QStringLiteral("Moving"))->viewport()->property("dragsWindow").toBool());
+}
+
 TEST_F(HtmlWindow, BackAndForwardMoveThroughTheHistoryAndTheTreeFollows) {
     for (const char *page : {"p1.htm", "p2.htm", "p3.htm"}) {
         pane->LoadHtmlFile(QString::fromLatin1(page));
