@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kRows = 300;
 constexpr int kThumbnails = 30;
+// The figures beside their goals: "goal_ms" is the time one load may take.
+constexpr double kPageGoalMs = 100;
+constexpr double kStripGoalMs = 20;
 
 QByteArray Png(int width, int height) {
     QImage picture(width, height, QImage::Format_RGB32);
@@ -100,6 +103,7 @@ void PartsPageInPane(benchmark::State &state) {
         pane.LoadHtmlFile(QStringLiteral("parts.htm"));
         benchmark::DoNotOptimize(pane.document()->documentLayout()->documentSize());
     }
+    state.counters["goal_ms"] = kPageGoalMs;
 }
 
 void StripOfThirtyThumbnails(benchmark::State &state) {
@@ -111,6 +115,7 @@ void StripOfThirtyThumbnails(benchmark::State &state) {
         strip.LoadList(QStringLiteral("strip.txt"));
         benchmark::DoNotOptimize(strip.Pane()->document()->documentLayout()->documentSize());
     }
+    state.counters["goal_ms"] = kStripGoalMs;
 }
 
 } // namespace
