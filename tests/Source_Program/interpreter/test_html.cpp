@@ -93,6 +93,12 @@ TEST_F(HtmlWindow, TheTreeAndTheLabelLinkThemselvesToThePane) {
     EXPECT_EQ(stract->GetLabel(QStringLiteral("Title"))->FullCaption(), "Страница 2");
 }
 
+TEST_F(DescribedWindowTest, AMissingHelpFileIsReportedByTheArchive) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral("[Main]\ntype=form\n"));
+    Load(QStringLiteral("d.txt")).RunAction(QStringLiteral("help*help\\none.htm"));
+    EXPECT_EQ(Messages, QStringList({"Не найден файл \r\nhelp\\none.htm"}));
+}
+
 TEST_F(DescribedWindowTest, AMovingPaneDragsTheWindowOnlyWithItsMoveKey) {
     AddMember(QStringLiteral("m.txt"), QStringLiteral("[Main]\ntype=form\n[Still]\ntype=html\n"
                                                       "[Moving]\ntype=html\nmove=1\n"));
