@@ -8,13 +8,13 @@
 #include "gPack.h"
 #include "gPackWriter.h"
 #include "platform.h"
+#include "program_bench_support.h"
 #include "skHTML.h"
 #include "skListImg.h"
-#include "uHooks.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -24,6 +24,9 @@ namespace {
 
 constexpr int kRows = 300;
 constexpr int kThumbnails = 30;
+// The figures beside their goals: "goal_ms" is the time one load may take.
+constexpr double kPageGoalMs = 100;
+constexpr double kStripGoalMs = 20;
 
 QByteArray Png(int width, int height) {
     QImage picture(width, height, QImage::Format_RGB32);
@@ -42,11 +45,12 @@ QByteArray Png(int width, int height) {
 
 // The part printing's page: a title, the picture, the table of parts.
 QString PartsPage() {
-    QString page = QStringLiteral("<html><body><h2>Головка блока цилиндров</h2>"
-                                  "<img src=\"pics\\assembly.png\" width=\"1000\" height=\"700\">"
-                                  "<table width=\"100%\" height=\"1\" border=\"1\" cellpadding=\"3\" "
-                                  "cellspacing=\"0\"><tr bgcolor=\"CCCCCC\"><th>Поз.</th>"
-                                  "<th>Номер</th><th>Наименование</th><th>Примечание</th></tr>");
+    QString page =
+        QStringLiteral("<html><body><h2>Головка блока цилиндров</h2>"
+                       "<img src=\"pics\\assembly.png\" width=\"1000\" height=\"700\">"
+                       "<table width=\"100%\" height=\"1\" border=\"1\" cellpadding=\"3\" "
+                       "cellspacing=\"0\"><tr bgcolor=\"CCCCCC\"><th>Поз.</th>"
+                       "<th>Номер</th><th>Наименование</th><th>Примечание</th></tr>");
     for (int row = 0; row < kRows; ++row) {
         page += QStringLiteral("<tr bgcolor=\"%1\"><td>%2</td><td>ZR-%3-01</td>"
                                "<td>Болт крепления крышки головки</td><td>&nbsp</td></tr>")
@@ -79,7 +83,8 @@ public:
         for (int i = 0; i < kThumbnails; ++i) {
             members.append({QStringLiteral("thumbs\\t%1.png").arg(i), thumbnail, false});
         }
-        const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/html_bench.dat");
+        const QString path =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/html_bench.dat");
         QString error;
         if (!WriteArchive(path, members, &error) || !OpenArchive(FromNativePath(path))) {
             qFatal("cannot write the benchmark archive: %s", qPrintable(error));
@@ -87,6 +92,7 @@ public:
     }
 };
 
+// With the argument 0 the pane has no vertical bar: what the bar costs.
 void PartsPageInPane(benchmark::State &state) {
     static const TBenchArchive archive;
     TSkHtml pane(nullptr);
@@ -97,6 +103,7 @@ void PartsPageInPane(benchmark::State &state) {
         pane.LoadHtmlFile(QStringLiteral("parts.htm"));
         benchmark::DoNotOptimize(pane.document()->documentLayout()->documentSize());
     }
+    state.counters["goal_ms"] = kPageGoalMs;
 }
 
 void StripOfThirtyThumbnails(benchmark::State &state) {
@@ -108,23 +115,18 @@ void StripOfThirtyThumbnails(benchmark::State &state) {
         strip.LoadList(QStringLiteral("strip.txt"));
         benchmark::DoNotOptimize(strip.Pane()->document()->documentLayout()->documentSize());
     }
+    state.counters["goal_ms"] = kStripGoalMs;
 }
-
-BENCHMARK(PartsPageInPane)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
-BENCHMARK(StripOfThirtyThumbnails)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    SetMessageHook([](const QString &text, TMessageKind) {
-        fprintf(stderr, "%s\n", ToCp1251(text).constData());
+    return bench::runInApplication(argc, argv, [] {
+        benchmark::RegisterBenchmark("PartsPageInPane", PartsPageInPane)
+            ->Unit(benchmark::kMillisecond)
+            ->Arg(1)
+            ->Arg(0);
+        benchmark::RegisterBenchmark("StripOfThirtyThumbnails", StripOfThirtyThumbnails)
+            ->Unit(benchmark::kMillisecond);
     });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QTextDocument document;
     document.setDefaultStyleSheet(BodyStyleSheet(page));
     document.setHtml(page.Html);
-    ClearTableHeights(document);
     ApplyPercentWidths(document, page.PercentWidths, 400);
     return 0;
 }

@@ -98,21 +98,20 @@ void TListImg::UpdateButtons() {
     }
 }
 
-// A linked button picks instead of running its own action.
 void TListImg::SetNextButton(TSkButton *button) {
-    if (button == nullptr) {
-        return;
-    }
-    nextButton = button;
-    disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-    connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
+    LinkButton(button, nextButton);
 }
 
 void TListImg::SetPrevButton(TSkButton *button) {
+    LinkButton(button, prevButton);
+}
+
+// A linked button picks instead of running its own action.
+void TListImg::LinkButton(TSkButton *button, QPointer<TSkButton> &slot) {
     if (button == nullptr) {
         return;
     }
-    prevButton = button;
+    slot = button;
     disconnect(button, &QPushButton::clicked, nullptr, nullptr);
     connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
 }

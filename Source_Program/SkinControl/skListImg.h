@@ -49,6 +49,7 @@ private:
     void ShowRow();
     void UpdateButtons();
     void StripKeyDown(int key);
+    void LinkButton(TSkButton *button, QPointer<TSkButton> &slot);
     void ButtonClick(const TSkButton *button);
     void HotSpotCovered(const QString &link);
     void FocusPane();

@@ -117,7 +117,8 @@ QString TThumbList::BuildHtml() const {
     }
     lines.append(QStringLiteral("<table border=\"0\"><tr>"));
     if (!prevImage.isEmpty()) {
-        lines.append(ArrowCell(QStringLiteral("$prev"), prevImage, prevImageOff, currentIndex == 0));
+        lines.append(
+            ArrowCell(QStringLiteral("$prev"), prevImage, prevImageOff, currentIndex == 0));
     }
     for (const REntry &entry : entries) {
         lines.append(QStringLiteral("<td>"));

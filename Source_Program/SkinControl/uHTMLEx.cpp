@@ -51,7 +51,8 @@ void CopyRange(const QScrollBar &from, QScrollBar &to) {
 
 THtmlEx::THtmlEx(QWidget *parent)
     : QTextBrowser(parent), horzBar(new QScrollBar(Qt::Horizontal, this)),
-      vertBar(new QScrollBar(Qt::Vertical, this)), shell([](const QString &file, const QString &params, const QString &verb) {
+      vertBar(new QScrollBar(Qt::Vertical, this)),
+      shell([](const QString &file, const QString &params, const QString &verb) {
           ShellOpen(file, params, verb);
       }) {
     setFrameShape(QFrame::NoFrame);
@@ -63,8 +64,7 @@ THtmlEx::THtmlEx(QWidget *parent)
     vertBar->hide();
     SetDefaultBackground(Qt::white);
     connect(this, &QTextBrowser::anchorClicked, this, &THtmlEx::FollowLink);
-    connect(this, qOverload<const QUrl &>(&QTextBrowser::highlighted), this,
-            &THtmlEx::ShowHovered);
+    connect(this, qOverload<const QUrl &>(&QTextBrowser::highlighted), this, &THtmlEx::ShowHovered);
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, &THtmlEx::SyncScrollBars);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &THtmlEx::SyncScrollBars);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &THtmlEx::SyncScrollBars);

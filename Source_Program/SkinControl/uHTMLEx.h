@@ -125,15 +125,15 @@ private:
     QScrollBar *vertBar;
     bool horzAllowed = true;
     bool vertAllowed = true;
-    bool syncing = false;          // SyncScrollBars is changing the bars
-    QString currentFile;           // full name of the page shown; empty for texts
-    QString baseFolder;            // where the shown text's references resolve
+    bool syncing = false;              // SyncScrollBars is changing the bars
+    QString currentFile;               // full name of the page shown; empty for texts
+    QString baseFolder;                // where the shown text's references resolve
     QHash<QString, int> percentWidths; // pictures sized in per cent of the pane
-    bool centred = false;          // LoadCentered keeps the content centred
-    QList<RHistoryEntry> history;  // newest first
+    bool centred = false;              // LoadCentered keeps the content centred
+    QList<RHistoryEntry> history;      // newest first
     int historyIndex = 0;
-    QPoint lastMouse;              // viewport point of the last mouse move
-    QString releasedAnchor;        // the link under the last button release
+    QPoint lastMouse;       // viewport point of the last mouse move
+    QString releasedAnchor; // the link under the last button release
     TShellOpener shell;
 };
 

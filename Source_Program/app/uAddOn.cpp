@@ -45,18 +45,17 @@ bool TAddOnSection::Available() const {
     return !FindDiskFolder(programFolder + QStringLiteral("add")).isEmpty();
 }
 
-void TAddOnSection::Show(const QString &name, TSkStract &mainStruct,
-                         TSkStract::TOnAction onAction, const TErrorSink &onError) {
+void TAddOnSection::Show(const QString &name, TSkStract &mainStruct, TSkStract::TOnAction onAction,
+                         const TErrorSink &onError) {
     if (!Available()) {
         return;
     }
     TfrmFORM form(owner);
     TSkStract stract(&form, kDescription);
     addStruct = &stract;
-    LoadWindowStruct(stract, onError, &form, std::move(onAction),
-                     [](QWidget *, const QString &section, const QString &) {
-                         ReportUnknownObject(section);
-                     });
+    LoadWindowStruct(
+        stract, onError, &form, std::move(onAction),
+        [](QWidget *, const QString &section, const QString &) { ReportUnknownObject(section); });
     stract.Activate();
     if (!TrimBlanks(name).isEmpty()) {
         const QString page = AddOnPage(BaseName(mainStruct, TrimBlanks(name)));

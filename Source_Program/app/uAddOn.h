@@ -30,7 +30,7 @@ public:
 
 private:
     QWidget *owner;
-    QString programFolder; // with a trailing "\"
+    QString programFolder;         // with a trailing "\"
     QPointer<TSkStract> addStruct; // only while the window is shown
 };
 

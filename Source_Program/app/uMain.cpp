@@ -825,16 +825,20 @@ void TfrmMain::LogPictureOnce(int32_t number, const QString &text) {
     }
 }
 
-// ---- history ----
+// ---- the add-on section ----
 
+// The add-on window's actions the interpreter does not know come back here.
 void TfrmMain::ShowAddOn(const RCommand &command, const RHelpAction &) {
-    addOn.Show(GetParam(command.ParamList, 1), *mainStruct,
-               [this](const RHelpAction &request) { DoMainAction(request); }, errorSink);
+    addOn.Show(
+        GetParam(command.ParamList, 1), *mainStruct,
+        [this](const RHelpAction &request) { DoMainAction(request); }, errorSink);
 }
 
 void TfrmMain::ShowAddOnPage(const RCommand &, const RHelpAction &) {
     addOn.ShowChosenPage();
 }
+
+// ---- history ----
 
 void TfrmMain::GoHistory(int index) {
     const int32_t id = session.StepHistory(index);

@@ -5,24 +5,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QUrl>
 
 namespace {
-
-void ClearFrameHeights(QTextFrame *frame) {
-    for (QTextFrame *child : frame->childFrames()) {
-        if (auto *table = qobject_cast<QTextTable *>(child)) {
-            QTextTableFormat format = table->format();
-            if (format.hasProperty(QTextFormat::FrameHeight)) {
-                format.clearProperty(QTextFormat::FrameHeight);
-                table->setFormat(format);
-            }
-        }
-        ClearFrameHeights(child);
-    }
-}
 
 // One picture of the document, found before any format is changed.
 struct RPicture {
@@ -31,8 +16,9 @@ struct RPicture {
 };
 
 void ScaleImage(QTextDocument &document, RPicture picture, int percent, int width) {
-    const QImage image = document.resource(QTextDocument::ImageResource, QUrl(picture.format.name()))
-                             .value<QImage>();
+    const QImage image =
+        document.resource(QTextDocument::ImageResource, QUrl(picture.format.name()))
+            .value<QImage>();
     const int scaled = width * percent / 100;
     picture.format.setWidth(scaled);
     if (!image.isNull()) {
@@ -46,10 +32,6 @@ void ScaleImage(QTextDocument &document, RPicture picture, int percent, int widt
 
 } // namespace
 
-void ClearTableHeights(QTextDocument &document) {
-    ClearFrameHeights(document.rootFrame());
-}
-
 void ApplyPercentWidths(QTextDocument &document, const QHash<QString, int> &percentWidths,
                         int width) {
     if (percentWidths.isEmpty()) {
@@ -62,8 +44,8 @@ void ApplyPercentWidths(QTextDocument &document, const QHash<QString, int> &perc
             if (fragment.charFormat().isImageFormat()) {
                 // An image fragment holds one object character per picture.
                 for (int i = 0; i < fragment.length(); ++i) {
-                    pictures.append({fragment.position() + i,
-                                     fragment.charFormat().toImageFormat()});
+                    pictures.append(
+                        {fragment.position() + i, fragment.charFormat().toImageFormat()});
                 }
             }
         }

@@ -8,11 +8,6 @@
 
 class QTextDocument;
 
-// Drops the fixed heights of tables: the browser makes a table "height" a
-// frame height, which clips every row's text on screen and squeezes a long
-// table onto one printed page.
-void ClearTableHeights(QTextDocument &document);
-
 // Gives each picture named in the table (name -> per cent) that share of the
 // width, and the height that keeps its proportions (the browser ignores a
 // per-cent width for the height). Pictures not yet loaded keep their size.

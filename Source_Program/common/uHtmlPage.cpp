@@ -20,9 +20,9 @@ const QRegularExpression kBodyTag(QStringLiteral(R"(^<body\b)"),
                                   QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression kTableTag(QStringLiteral(R"(^<table\b)"),
                                    QRegularExpression::CaseInsensitiveOption);
-const QRegularExpression kHeightAttribute(
-    QStringLiteral(R"re(\s+height\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>]+))re"),
-    QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression
+    kHeightAttribute(QStringLiteral(R"re(\s+height\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>]+))re"),
+                     QRegularExpression::CaseInsensitiveOption);
 const QRegularExpression kImgTag(QStringLiteral(R"(^<img\b)"),
                                  QRegularExpression::CaseInsensitiveOption);
 

@@ -16,9 +16,9 @@ QString DecodeHtmlPage(const QByteArray &bytes);
 
 // What PrepareHtmlPage made of a page.
 struct RHtmlPage {
-    QString Html;       // the text to give the browser
-    QColor TextColor;   // the body's "text" colour; invalid when not given
-    QColor LinkColor;   // the body's "link" colour; invalid when not given
+    QString Html;        // the text to give the browser
+    QColor TextColor;    // the body's "text" colour; invalid when not given
+    QColor LinkColor;    // the body's "link" colour; invalid when not given
     int LeftMargin = -1; // the body's "leftmargin"; -1 when not given
     int TopMargin = -1;  // the body's "topmargin"; -1 when not given
     // Pictures with a width in per cent of the pane: picture name -> per cent.

@@ -1,6 +1,8 @@
 #include "skHelp.h"
 
 #include "cp1251codec.h"
+#include "gPack.h"
+#include "skUtils.h"
 
 TSkHelpViewer::TSkHelpViewer(QWidget *owner) : THtmlEx(owner) {
     setWindowFlag(Qt::Window);
@@ -9,7 +11,13 @@ TSkHelpViewer::TSkHelpViewer(QWidget *owner) : THtmlEx(owner) {
     resize(640, 480);
 }
 
+// A help file that is missing is the archive's to report; a pane would hand
+// it to the shell.
 void TSkHelpViewer::ShowTopic(const QString &file, const QString &topic) {
+    if (!ResourceExists(file)) {
+        OpenMember(file);
+        return;
+    }
     if (Cp1251Lower(file) != Cp1251Lower(Page())) {
         LoadHtmlFile(file);
     }
@@ -22,8 +30,8 @@ void TSkHelpViewer::ShowTopic(const QString &file, const QString &topic) {
 
 void TSkHelpViewer::HotSpotClick(const QString &link, bool &handled) {
     const QString lower = link.toLower();
-    handled = lower.startsWith(u"http:") || lower.startsWith(u"https:") ||
-              lower.startsWith(u"mailto:");
+    handled =
+        lower.startsWith(u"http:") || lower.startsWith(u"https:") || lower.startsWith(u"mailto:");
     if (handled) {
         Shell(link, QString(), QStringLiteral("open"));
     }

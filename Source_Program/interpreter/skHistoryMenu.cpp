@@ -2,9 +2,9 @@
 
 #include "skHTML.h"
 #include "skPopMenu.h"
-#include "skUtils.h"
 #include "skTreeView.h"
 #include "skUseStract.h"
+#include "skUtils.h"
 
 namespace {
 

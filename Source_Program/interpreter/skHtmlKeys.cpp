@@ -1,6 +1,7 @@
 #include "skHtmlKeys.h"
 
 #include "skButton.h"
+#include "skForm.h"
 #include "skHTML.h"
 #include "skLabel.h"
 #include "skListImg.h"
@@ -58,6 +59,15 @@ void KeyFontSize(const RKeyTarget &target, const QString &value) {
     KeyObject<TSkHtml>(target)->SetDefaultFontSize(StrToInt(value));
 }
 
+// The press lands on the browser's viewport, which drags the window too.
+void KeyHtmlMove(const RKeyTarget &target, const QString &value) {
+    if (TextToBool(value, false)) {
+        auto *pane = KeyObject<TSkHtml>(target);
+        target.stract.Window()->AttachDrag(pane);
+        target.stract.Window()->AttachDrag(pane->viewport());
+    }
+}
+
 // ---- strips ----
 
 void KeyStripLoad(const RKeyTarget &target, const QString &value) {
@@ -96,19 +106,13 @@ void KeyPrevButton(const RKeyTarget &target, const QString &value) {
 
 const TKeyTable &HtmlKeys() {
     static const TKeyTable table = {
-        {QStringLiteral("anchor"), KeyAnchor},
-        {QStringLiteral("action"), KeyAction},
-        {QStringLiteral("move_cursor"), KeyMoveCursor},
-        {QStringLiteral("load"), KeyHtmlLoad},
-        {QStringLiteral("menu"), KeyHtmlMenu},
-        {QStringLiteral("color"), KeyHtmlColor},
-        {QStringLiteral("link_tree_ex"), KeyLinkTreeEx},
-        {QStringLiteral("link_tree"), KeyLinkTree},
-        {QStringLiteral("label_title"), KeyLabelTitle},
-        {QStringLiteral("font_name"), KeyFontName},
-        {QStringLiteral("font_size"), KeyFontSize},
-        {QStringLiteral("min_width"), KeyMinWidth},
-        {QStringLiteral("min_height"), KeyMinHeight},
+        {QStringLiteral("anchor"), KeyAnchor},           {QStringLiteral("action"), KeyAction},
+        {QStringLiteral("move_cursor"), KeyMoveCursor},  {QStringLiteral("load"), KeyHtmlLoad},
+        {QStringLiteral("menu"), KeyHtmlMenu},           {QStringLiteral("color"), KeyHtmlColor},
+        {QStringLiteral("link_tree_ex"), KeyLinkTreeEx}, {QStringLiteral("link_tree"), KeyLinkTree},
+        {QStringLiteral("label_title"), KeyLabelTitle},  {QStringLiteral("font_name"), KeyFontName},
+        {QStringLiteral("font_size"), KeyFontSize},      {QStringLiteral("min_width"), KeyMinWidth},
+        {QStringLiteral("min_height"), KeyMinHeight},    {QStringLiteral("move"), KeyHtmlMove},
     };
     return table;
 }

@@ -49,27 +49,25 @@ TEST_P(LinkPolicy, SendsEachLinkWhereItBelongs) {
     std::string expected = row.outcome;
     const std::string swf = "{swf}";
     if (const size_t at = expected.find(swf); at != std::string::npos) {
-        expected.replace(at, swf.size(),
-                         ExpandRelativePath(QStringLiteral("m.swf"), QStringLiteral("h\\"))
-                             .toStdString());
+        expected.replace(
+            at, swf.size(),
+            ExpandRelativePath(QStringLiteral("m.swf"), QStringLiteral("h\\")).toStdString());
     }
     EXPECT_EQ(outcome.join(u',').toStdString(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, LinkPolicy,
-    ::testing::Values(RLinkCase{"$next", "", true, "action:next"},
-                      RLinkCase{"$next", "t", true, "action:t*next"},
-                      RLinkCase{"pics\\a.jpg", "", true, "picture:h\\|pics\\a.jpg"},
-                      RLinkCase{"pics\\a.JPG", "", false, "action:pics\\a.JPG"},
-                      RLinkCase{"b.png", "strip", false, "action:strip*b.png"},
-                      RLinkCase{"m.swf", "", true, "action:swf*{swf}"},
-                      RLinkCase{"http://example.com/a", "", true,
-                                "shell:open|http://example.com/a|"},
-                      RLinkCase{"mailto:parts@example.com", "", true,
-                                "shell:open|mailto:parts@example.com|"},
-                      RLinkCase{"other.htm", "", true, "page:h\\other.htm"},
-                      RLinkCase{"other.HTML#x", "", true, "shell:open|other.HTML|"}));
+    ::testing::Values(
+        RLinkCase{"$next", "", true, "action:next"}, RLinkCase{"$next", "t", true, "action:t*next"},
+        RLinkCase{"pics\\a.jpg", "", true, "picture:h\\|pics\\a.jpg"},
+        RLinkCase{"pics\\a.JPG", "", false, "action:pics\\a.JPG"},
+        RLinkCase{"b.png", "strip", false, "action:strip*b.png"},
+        RLinkCase{"m.swf", "", true, "action:swf*{swf}"},
+        RLinkCase{"http://example.com/a", "", true, "shell:open|http://example.com/a|"},
+        RLinkCase{"mailto:parts@example.com", "", true, "shell:open|mailto:parts@example.com|"},
+        RLinkCase{"other.htm", "", true, "page:h\\other.htm"},
+        RLinkCase{"other.HTML#x", "", true, "shell:open|other.HTML|"}));
 
 TEST_F(HtmlPaneTest, ALinkedTreeFollowsThePageWithoutItsAnchor) {
     QString lines;
@@ -97,7 +95,8 @@ TEST_F(HtmlPaneTest, ALinkedExtendedTreeFocusesThePagesItem) {
     OpenPane();
     TSkTreeEx tree(nullptr);
     tree.AddItem(nullptr, QStringLiteral("Первая"), QStringLiteral("add\\a.htm"));
-    QTreeWidgetItem *second = tree.AddItem(nullptr, QStringLiteral("Вторая"), QStringLiteral("add\\B.htm"));
+    QTreeWidgetItem *second =
+        tree.AddItem(nullptr, QStringLiteral("Вторая"), QStringLiteral("add\\B.htm"));
     Pane->SetLinkTreeEx(&tree);
     Pane->SyncTree(QStringLiteral("add/b.htm"));
     EXPECT_EQ(tree.currentItem(), second);
@@ -124,8 +123,7 @@ TEST_F(HtmlPaneTest, ShowImageTagResolvesAgainstTheBasesFolder) {
     OpenPane();
     EXPECT_EQ(Pane->ShowImageTag(QStringLiteral("pics\\page.htm"), QStringLiteral("a.png")),
               "pics\\a.png");
-    EXPECT_EQ(Pane->toHtml().contains("pics\\a.png") ||
-                  Pane->toHtml().contains("pics%5Ca.png"),
+    EXPECT_EQ(Pane->toHtml().contains("pics\\a.png") || Pane->toHtml().contains("pics%5Ca.png"),
               true);
 }
 

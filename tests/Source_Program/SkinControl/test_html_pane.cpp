@@ -57,10 +57,10 @@ TEST_F(HtmlPane, PagesAndPicturesComeFromTheArchiveRelativeToThePage) {
     Pane->LoadHtmlFile(QStringLiteral("add\\a.htm"));
     EXPECT_EQ(Pane->CurrentFile(), "add\\a.htm");
     EXPECT_TRUE(Pane->toPlainText().contains("Страница"));
-    const QImage shown = Pane->document()
-                             ->resource(QTextDocument::ImageResource,
-                                        QUrl(FirstPicture(*Pane->document()).name()))
-                             .value<QImage>();
+    const QImage shown =
+        Pane->document()
+            ->resource(QTextDocument::ImageResource, QUrl(FirstPicture(*Pane->document()).name()))
+            .value<QImage>();
     EXPECT_EQ(shown.size(), QSize(30, 20));
     ClickLink(QStringLiteral("b"));
     EXPECT_EQ(Pane->CurrentFile(), "add\\b.htm");
@@ -77,9 +77,8 @@ TEST_F(HtmlPane, TheArchiveWinsOverAFileOfTheSameNameInTheWorkingFolder) {
     QDir::setCurrent(Native(QStringLiteral("work")));
     OpenPane();
     Pane->LoadHtmlFile(QStringLiteral("page.htm"));
-    const QImage shown = Pane->document()
-                             ->resource(QTextDocument::ImageResource, QUrl("same.png"))
-                             .value<QImage>();
+    const QImage shown =
+        Pane->document()->resource(QTextDocument::ImageResource, QUrl("same.png")).value<QImage>();
     QDir::setCurrent(before);
     EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::red));
 }
@@ -104,8 +103,8 @@ TEST_F(HtmlPane, TableHeightsAreDroppedSoThatRowsKeepTheirText) {
     for (int i = 0; i < 40; ++i) {
         rows += QStringLiteral("<tr><td>Деталь %1</td></tr>").arg(i);
     }
-    AddPage(QStringLiteral("t.htm"), QStringLiteral("<table height=\"1\">") + rows +
-                                         QStringLiteral("</table>"));
+    AddPage(QStringLiteral("t.htm"),
+            QStringLiteral("<table height=\"1\">") + rows + QStringLiteral("</table>"));
     OpenPane();
     Pane->LoadHtmlFile(QStringLiteral("t.htm"));
     const QTextTable *table = FirstTable(*Pane->document());
@@ -201,9 +200,7 @@ TEST_F(HtmlPane, LinksReachTheShellExactlyAsWritten) {
 TEST_F(HtmlPane, ACentredFragmentStaysCentred) {
     OpenPane();
     Pane->LoadCentered(QStringLiteral("<p>Нет рисунка</p>"), QString());
-    const auto margin = [this] {
-        return Pane->document()->rootFrame()->frameFormat().topMargin();
-    };
+    const auto margin = [this] { return Pane->document()->rootFrame()->frameFormat().topMargin(); };
     const double contentHeight =
         Pane->document()->documentLayout()->documentSize().height() - margin();
     EXPECT_NEAR(margin(), (Pane->viewport()->height() - contentHeight) / 2, 1);
@@ -291,7 +288,8 @@ TEST_F(HtmlPane, TheHistoryKeepsTheNewestTwentyPagesWithTitles) {
 
 TEST_F(HtmlPane, TheOwnBarsShowOnlyWhileThePageIsLargerThanThePane) {
     AddPage(QStringLiteral("narrow.htm"), QStringLiteral("<p>x</p>"));
-    AddPage(QStringLiteral("wide.htm"), QStringLiteral("<table width=\"600\"><tr><td>x</td></tr></table>"));
+    AddPage(QStringLiteral("wide.htm"),
+            QStringLiteral("<table width=\"600\"><tr><td>x</td></tr></table>"));
     OpenPane();
     Pane->LoadHtmlFile(QStringLiteral("narrow.htm"));
     EXPECT_FALSE(Pane->HorzBar()->isVisible());
@@ -337,13 +335,13 @@ QByteArray LargePage() {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, DamagedHtml,
-    ::testing::Values(
-        RDamagedPage{"unclosed", "<table><tr><td><b>bold <i>both <table><tr><td>x"},
-        RDamagedPage{"unsupported", "<script>while(1);</script><form><input></form>"
-                                    "<iframe src=\"d.htm\"></iframe><map><area></map>"},
-        RDamagedPage{"undecodable picture", "<img src=\"bad.png\" width=\"40%\">"},
-        RDamagedPage{"zero bytes", QByteArray("<p>\0\0\0</p>", 10)},
-        RDamagedPage{"empty", ""}, RDamagedPage{"five megabytes", LargePage()}),
+    ::testing::Values(RDamagedPage{"unclosed", "<table><tr><td><b>bold <i>both <table><tr><td>x"},
+                      RDamagedPage{"unsupported",
+                                   "<script>while(1);</script><form><input></form>"
+                                   "<iframe src=\"d.htm\"></iframe><map><area></map>"},
+                      RDamagedPage{"undecodable picture", "<img src=\"bad.png\" width=\"40%\">"},
+                      RDamagedPage{"zero bytes", QByteArray("<p>\0\0\0</p>", 10)},
+                      RDamagedPage{"empty", ""}, RDamagedPage{"five megabytes", LargePage()}),
     [](const auto &info) {
         std::string name = info.param.what;
         for (char &c : name) {

@@ -18,8 +18,9 @@ QString Full(const QString &name) {
     return Cp1251Lower(ExpandRelativePath(name, QString()));
 }
 
-const QString kRed = QStringLiteral("<table width=\"52\" height=\"52\" border=\"1\" cellpadding=\"0\" "
-                                    "cellspacing=\"0\" bordercolor=\"#FF0000\"><tr><td>");
+const QString kRed =
+    QStringLiteral("<table width=\"52\" height=\"52\" border=\"1\" cellpadding=\"0\" "
+                   "cellspacing=\"0\" bordercolor=\"#FF0000\"><tr><td>");
 const QString kWhite = QStringLiteral("<table width=\"52\" height=\"52\" border=\"1\" "
                                       "cellpadding=\"0\" cellspacing=\"0\"  "
                                       "bordercolor=\"#FFFFFF\"><tr><td>");
@@ -58,13 +59,13 @@ TEST(ThumbList, ThreeEntriesWithTheSecondPickedAndBothArrowsLinked) {
     list.SetPrevArrow(QStringLiteral("l.gif*l_off.gif"));
     list.SetNextArrow(QStringLiteral("r.gif*r_off.gif"));
     ASSERT_TRUE(list.SelectIndex(1));
-    EXPECT_EQ(list.BuildHtml().toStdString(),
-              Page({"<td><a href=\"$prev\"><img src=\"l.gif\" Active></a></td>", "<td>",
-                    LinkedCell("pics\\a.jpg", "t\\a_s.jpg"), "</td>", "<td>",
-                    PickedCell("t\\b_s.jpg"), "</td>", "<td>",
-                    LinkedCell("pics\\c.jpg", "t\\c_s.jpg"), "</td>",
-                    "<td><a href=\"$next\"><img src=\"r.gif\" Active></a></td>"})
-                  .toStdString());
+    EXPECT_EQ(
+        list.BuildHtml().toStdString(),
+        Page({"<td><a href=\"$prev\"><img src=\"l.gif\" Active></a></td>", "<td>",
+              LinkedCell("pics\\a.jpg", "t\\a_s.jpg"), "</td>", "<td>", PickedCell("t\\b_s.jpg"),
+              "</td>", "<td>", LinkedCell("pics\\c.jpg", "t\\c_s.jpg"), "</td>",
+              "<td><a href=\"$next\"><img src=\"r.gif\" Active></a></td>"})
+            .toStdString());
 }
 
 TEST(ThumbList, AtTheEndsTheArrowsAreUnlinked) {
@@ -73,14 +74,14 @@ TEST(ThumbList, AtTheEndsTheArrowsAreUnlinked) {
     list.Centered = true;
     list.SetPrevArrow(QStringLiteral("l.gif*l_off.gif"));
     list.SetNextArrow(QStringLiteral("r.gif*r_off.gif"));
-    EXPECT_EQ(list.BuildHtml().toStdString(),
-              Page({"<td><img src=\"l_off.gif\"></td>", "<td>",
-                    LinkedCell("pics\\a.jpg", "t\\a_s.jpg"), "</td>", "<td>",
-                    LinkedCell("pics\\b.jpg", "t\\b_s.jpg"), "</td>", "<td>",
-                    LinkedCell("pics\\c.jpg", "t\\c_s.jpg"), "</td>",
-                    "<td><a href=\"$next\"><img src=\"r.gif\" Active></a></td>"},
-                   true)
-                  .toStdString());
+    EXPECT_EQ(
+        list.BuildHtml().toStdString(),
+        Page({"<td><img src=\"l_off.gif\"></td>", "<td>", LinkedCell("pics\\a.jpg", "t\\a_s.jpg"),
+              "</td>", "<td>", LinkedCell("pics\\b.jpg", "t\\b_s.jpg"), "</td>", "<td>",
+              LinkedCell("pics\\c.jpg", "t\\c_s.jpg"), "</td>",
+              "<td><a href=\"$next\"><img src=\"r.gif\" Active></a></td>"},
+             true)
+            .toStdString());
     ASSERT_TRUE(list.SelectIndex(2));
     EXPECT_TRUE(list.BuildHtml().contains("<td><img src=\"r_off.gif\"></td>"));
     EXPECT_TRUE(list.BuildHtml().contains("<td><a href=\"$prev\"><img src=\"l.gif\" Active>"));
@@ -176,7 +177,8 @@ TEST_F(ListImg, APickKeepsTheRowScrolled) {
 }
 
 TEST_F(ListImg, AClickOnAThumbnailPicksIt) {
-    const QTextCursor found = Strip->Pane()->document()->find(QString(QChar::ObjectReplacementCharacter));
+    const QTextCursor found =
+        Strip->Pane()->document()->find(QString(QChar::ObjectReplacementCharacter));
     ASSERT_FALSE(found.isNull());
     QTextCursor first(Strip->Pane()->document());
     first.setPosition(found.selectionStart());
@@ -184,6 +186,15 @@ TEST_F(ListImg, AClickOnAThumbnailPicksIt) {
     QTest::mouseClick(Strip->Pane()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(Fired, QStringList({"pic*" + Target(0)}));
     EXPECT_TRUE(Strip->Pane()->document()->toHtml().contains("#ff0000"));
+}
+
+TEST_F(ListImg, HoveringAThumbnailShowsItsCaptionAndAnArrowNone) {
+    emit Strip->Pane()->LinkHovered(Target(1));
+    EXPECT_EQ(Strip->Pane()->toolTip(), "Второй");
+    emit Strip->Pane()->LinkHovered(QStringLiteral("$next"));
+    EXPECT_EQ(Strip->Pane()->toolTip(), "");
+    emit Strip->Pane()->LinkHovered(QString());
+    EXPECT_EQ(Strip->Pane()->toolTip(), "");
 }
 
 } // namespace

@@ -37,7 +37,8 @@ protected:
                   QStringLiteral("Первая;add\\first_00.html\nИнтервалы;add\\service_00.html\n"));
         AddMember(QStringLiteral("add\\first_00.html"), QStringLiteral("<p>Первая</p>"));
         AddMember(QStringLiteral("add\\service_00.html"), QStringLiteral("<p>Интервалы</p>"));
-        AddMember(QStringLiteral("main.txt"), QStringLiteral("[Main]\ntype=form\n[adv_p1]\ntype=none\n"));
+        AddMember(QStringLiteral("main.txt"),
+                  QStringLiteral("[Main]\ntype=form\n[adv_p1]\ntype=none\n"));
         Main = &Make(QStringLiteral("main.txt"));
         Main->LoadStruct();
         Section = std::make_unique<TAddOnSection>(nullptr, FromNativePath(Dir.path()) + u'\\');
@@ -60,11 +61,14 @@ protected:
             }
         });
         timer.start(0);
-        Section->Show(name, *Main, [this](const RHelpAction &request) {
-            if (request.Action == u"show_html_dop_info") {
-                Section->ShowChosenPage();
-            }
-        }, [](const QObject *, const std::exception_ptr &) {});
+        Section->Show(
+            name, *Main,
+            [this](const RHelpAction &request) {
+                if (request.Action == u"show_html_dop_info") {
+                    Section->ShowChosenPage();
+                }
+            },
+            [](const QObject *, const std::exception_ptr &) {});
         return opened;
     }
 

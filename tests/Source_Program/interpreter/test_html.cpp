@@ -93,6 +93,22 @@ TEST_F(HtmlWindow, TheTreeAndTheLabelLinkThemselvesToThePane) {
     EXPECT_EQ(stract->GetLabel(QStringLiteral("Title"))->FullCaption(), "Страница 2");
 }
 
+TEST_F(DescribedWindowTest, AMissingHelpFileIsReportedByTheArchive) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral("[Main]\ntype=form\n"));
+    Load(QStringLiteral("d.txt")).RunAction(QStringLiteral("help*help\\none.htm"));
+    EXPECT_EQ(Messages, QStringList({"Не найден файл \r\nhelp\\none.htm"}));
+}
+
+TEST_F(DescribedWindowTest, AMovingPaneDragsTheWindowOnlyWithItsMoveKey) {
+    AddMember(QStringLiteral("m.txt"), QStringLiteral("[Main]\ntype=form\n[Still]\ntype=html\n"
+                                                      "[Moving]\ntype=html\nmove=1\n"));
+    TSkStract &stract = Load(QStringLiteral("m.txt"));
+    EXPECT_FALSE(
+        stract.GetHtml(QStringLiteral("Still"))->viewport()->property("dragsWindow").toBool());
+    EXPECT_TRUE(
+        stract.GetHtml(QStringLiteral("Moving"))->viewport()->property("dragsWindow").toBool());
+}
+
 TEST_F(HtmlWindow, BackAndForwardMoveThroughTheHistoryAndTheTreeFollows) {
     for (const char *page : {"p1.htm", "p2.htm", "p3.htm"}) {
         pane->LoadHtmlFile(QString::fromLatin1(page));
@@ -136,7 +152,8 @@ TEST_F(HtmlWindow, HistoryMenusListThePagesAroundTheCurrentOne) {
 }
 
 TEST_F(DescribedWindowTest, AStripIsBuiltFromItsKeysAndFiresItsAction) {
-    AddMember(QStringLiteral("strip.txt"), QStringLiteral("a_s.png=a.png;Первая\nb_s.png=b.png;Вторая\n"));
+    AddMember(QStringLiteral("strip.txt"),
+              QStringLiteral("a_s.png=a.png;Первая\nb_s.png=b.png;Вторая\n"));
     AddMember(QStringLiteral("s.txt"), QStringLiteral(R"([Main]
 type=form
 [next]
