@@ -678,8 +678,8 @@ void TfrmMain::PrintParts() {
         content.Picture = picture->pixmap().toImage();
         for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
             if (mark != nullptr) {
-                content.Marks.append({mark->geometry().translated(-picture->pos()),
-                                      mark->toolTip()});
+                content.Marks.append(
+                    {mark->geometry().translated(-picture->pos()), mark->toolTip()});
             }
         }
     }
