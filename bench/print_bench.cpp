@@ -2,10 +2,13 @@
 // parts table) from the part print's page to the first preview page
 // painted, against 400 ms; and 20 recorded pages written to a PDF file,
 // against 0.5 s. Runs on the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise; reads the template from the program folder's interface.dat.
+// otherwise; also what a grid of 500 x 100 cells costs to page. Reads the
+// template from the program folder's interface.dat.
 
 #include "gPack.h"
 #include "platform.h"
+#include "skGrid.h"
+#include "skUtils.h"
 #include "uHooks.h"
 #include "uMetafilePrinter.h"
 #include "uPartPrint.h"
@@ -17,6 +20,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -73,8 +78,34 @@ void TwentyPagesToPdf(benchmark::State &state) {
     state.counters["pages"] = double(pages.size());
 }
 
+// A grid of 500 rows by 100 columns as printed: Qt lays a document out in
+// one call, so a cancel is seen only once its pages are produced.
+void LargeGridPages(benchmark::State &state) {
+    QWidget parent;
+    TSkGrid grid(&parent);
+    grid.setRowCount(500);
+    grid.setColumnCount(100);
+    for (int r = 0; r < 500; ++r)
+        for (int c = 0; c < 100; ++c)
+            grid.SetCell(r, c, QString::number(r * 100 + c));
+    grid.PrintColumns = 10;
+    QStringList lines = grid.PrintLines();
+    CloseHtmlPage(lines);
+    OpenHtmlPage(lines, QString());
+    int pages = 0;
+    for (auto _ : state) {
+        QTextDocument document;
+        document.setHtml(lines.join(u'\n'));
+        TMetafilePrinter printer;
+        printer.Render(document, {});
+        pages = printer.PageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
 BENCHMARK(PartPrintToFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(TwentyPagesToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargeGridPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

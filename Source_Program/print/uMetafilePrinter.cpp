@@ -5,13 +5,28 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <memory>
 
 namespace {
 
 constexpr int kSheetDpi = 96;
+
+// Qt lays a document out in one call when asked for its page count; laid
+// out table by table instead, a large grid lets the progress see a cancel
+// (and the status window repaint) between its tables.
+bool LayOutInSteps(QTextDocument &document, const TPrintProgress &progress) {
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        layout->blockBoundingRect(document.findBlock(frame->lastPosition() + 1));
+        if (progress && progress(0))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -42,8 +57,10 @@ bool TMetafilePrinter::Render(const QTextDocument &document, const TPrintProgres
         document.clone(const_cast<QTextDocument *>(&document)));
     const QSizeF docPage = BodyRect().size() * PrintScale;
     copy->setDocumentMargin(0);
+    PreparePrintDocument(*copy, docPage); // before any layout: each fix would lay it out again
     copy->setPageSize(docPage);
-    PreparePrintDocument(*copy, docPage);
+    if (!LayOutInSteps(*copy, progress))
+        return false;
     KeepRowsWhole(*copy);
     const int count = copy->pageCount();
     QList<QPicture> recorded;

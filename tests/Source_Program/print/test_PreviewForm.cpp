@@ -48,6 +48,15 @@ TEST_F(PreviewTest, AOnePageDocumentHasNoNavigation) {
     EXPECT_EQ(preview.PageList()->itemText(0), u"1");
 }
 
+TEST_F(PreviewTest, EscClosesThePreview) {
+    const auto document = Document(QStringLiteral("<p>x</p>"));
+    bool cancelled = true;
+    TfrmPreviewForm preview(nullptr, *document, &cancelled);
+    OnNextModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    preview.exec();
+    EXPECT_FALSE(preview.isVisible());
+}
+
 TEST_F(PreviewTest, NavigationIsClampedAndFollowsThePage) {
     const auto document = Document(TableHtml(200));
     bool cancelled = true;

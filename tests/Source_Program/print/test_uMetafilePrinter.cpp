@@ -197,11 +197,34 @@ TEST_F(MetafilePrinterTest, ProgressReportsFormattingThenEachPageAndCanStop) {
         reported.append(page);
         return false;
     }));
-    ASSERT_EQ(reported.size(), pages.PageCount() + 1);
+    ASSERT_FALSE(reported.isEmpty());
     EXPECT_EQ(reported.first(), 0);
-    EXPECT_EQ(reported.last(), pages.PageCount());
+    QList<int> produced;
+    for (const int page : reported)
+        if (page != 0)
+            produced.append(page);
+    ASSERT_EQ(produced.size(), pages.PageCount());
+    for (int i = 0; i < produced.size(); ++i)
+        EXPECT_EQ(produced[i], i + 1);
     EXPECT_FALSE(pages.Render(*document, [](int page) { return page == 0; }));
     EXPECT_EQ(pages.PageCount(), 0);
+}
+
+// A printed grid is a row of tables: each one laid out gives the progress
+// a chance to see a cancel before the next.
+TEST_F(MetafilePrinterTest, FormattingReportsBetweenTablesAndCanStopThere) {
+    const QString tables = TableHtml(30) + TableHtml(30) + TableHtml(30);
+    const auto document = Document(tables);
+    TMetafilePrinter pages;
+    int formatting = 0;
+    ASSERT_TRUE(pages.Render(*document, [&](int page) {
+        formatting += page == 0;
+        return false;
+    }));
+    EXPECT_GE(formatting, 4);
+    int seen = 0;
+    EXPECT_FALSE(pages.Render(*document, [&](int page) { return page == 0 && ++seen == 2; }));
+    EXPECT_EQ(seen, 2);
 }
 
 } // namespace
