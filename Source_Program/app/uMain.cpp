@@ -699,8 +699,7 @@ void TfrmMain::DeleteFavorite(const QString &text) {
 }
 
 void TfrmMain::LogStoreFailure(const QString &file) const {
-    WriteLog(programFolder + QStringLiteral("log"),
-             QStringLiteral("Избранное не записано: ") + file);
+    WriteProgramLog(programFolder, QStringLiteral("Избранное не записано: ") + file);
 }
 
 QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening opening) {
@@ -786,5 +785,5 @@ void TfrmMain::SelectPartRows(int32_t part) {
 // ---- the error log ----
 
 void TfrmMain::AppException(const QObject *sender, const std::exception_ptr &error) const {
-    WriteLog(programFolder + QStringLiteral("log"), ExceptionMessage(sender, ExceptionText(error)));
+    WriteProgramLog(programFolder, ExceptionMessage(sender, ExceptionText(error)));
 }
