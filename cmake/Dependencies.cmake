@@ -1,6 +1,8 @@
 # Third-party packages, all from Debian (scripts/install-deps.sh installs them).
 find_package(ZLIB REQUIRED)
-find_package(GTest REQUIRED)
+if(ORVELO_TESTS)
+    find_package(GTest REQUIRED)
+endif()
 if(ORVELO_BENCH)
     find_package(benchmark REQUIRED)
 endif()
