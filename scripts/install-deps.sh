@@ -16,7 +16,7 @@ packages=(
     xdg-utils
     librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream
     dbus at-spi2-core python3-pyatspi
-    g++-mingw-w64-x86-64 libz-mingw-w64-dev
+    g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64
     clang-format
 )
 
