@@ -43,6 +43,8 @@ TSkSpeedButton *MakeMark(QWidget *panel, const RCallout &callout) {
     mark->setStyleSheet(kPlainStyle);
     mark->setText(callout.Label);
     mark->setToolTip(callout.Label);
+    // A highlighted mark shows its label as a picture: the name keeps it readable.
+    mark->setAccessibleName(QStringLiteral("Позиция ") + callout.Label);
     mark->setProperty(kIndexProperty, callout.Index);
     const QFontMetrics metrics(mark->font());
     const QSize text(metrics.horizontalAdvance(callout.Label), metrics.height());
