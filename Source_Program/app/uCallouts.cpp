@@ -71,7 +71,8 @@ void SetMarkHighlighted(TSkSpeedButton *mark, bool highlighted) {
     }
     if (highlighted) {
         mark->setStyleSheet(kHighlightedStyle);
-        mark->setIcon(HighlightGlyph(mark->size(), mark->font(), MarkLabel(mark)));
+        mark->setIcon(
+            HighlightGlyph(mark->size(), mark->font(), MarkLabel(mark), mark->devicePixelRatioF()));
         mark->setIconSize(mark->size());
         mark->setText(QString());
     } else {
@@ -81,8 +82,10 @@ void SetMarkHighlighted(TSkSpeedButton *mark, bool highlighted) {
     }
 }
 
-QPixmap HighlightGlyph(const QSize &size, const QFont &font, const QString &label) {
-    QPixmap glyph(size);
+QPixmap HighlightGlyph(const QSize &size, const QFont &font, const QString &label,
+                       qreal pixelRatio) {
+    QPixmap glyph(size * pixelRatio);
+    glyph.setDevicePixelRatio(pixelRatio);
     glyph.fill(Qt::transparent);
     const QString text = label.size() >= 2 ? label : u' ' + label + u' ';
     QFont bold = font;
