@@ -32,6 +32,8 @@ typedef struct prefix_iterator prefix_iterator;   /* opaque */
 typedef struct substring_search substring_search; /* opaque */
 typedef struct info_record info_record;           /* opaque, owned by the engine */
 
+/* The slot numbers stand in one column. */
+/* clang-format off */
 typedef struct base_ops {
     int32_t reserved;                                                          /* always 0 */
     int32_t (*model_first_child)(int32_t id);                                  /*  1 */
@@ -73,6 +75,7 @@ typedef struct base_ops {
     int32_t (*info_values)(const info_record *rec, int32_t *out5);             /* 36 */
     const char *(*nsdata_string)(int32_t id);                                  /* 37 */
 } base_ops;
+/* clang-format on */
 
 /* Opens the catalogue in `dir`. Returns a new table, or NULL on any failure
    (a missing or damaged sdata.bin, ndata.bin, models.bin, pics.bin or

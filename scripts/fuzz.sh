@@ -8,7 +8,7 @@ build=${1:-$root/build-fuzz}
 seconds=${2:-30}
 
 "$root/scripts/install-deps.sh"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELO_WERROR=ON \
     -DORVELO_FUZZ=ON -DORVELO_BENCH=OFF
 cmake --build "$build" --target fuzzers
 

@@ -15,6 +15,10 @@ packages=(
     cups printer-driver-cups-pdf
     openbox x11-xkb-utils x11-utils libx11-dev
     xdg-utils
+    librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream
+    dbus at-spi2-core python3-pyatspi
+    g++-mingw-w64-x86-64 libz-mingw-w64-dev wine64
+    clang-format
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "skSpeedButton.h"
 
 #include "gPack.h"
+#include "skAccessible.h"
 
 #include <QBitmap>
 #include <QIcon>
@@ -34,6 +35,7 @@ TSkSpeedButton::TSkSpeedButton(QWidget *parent) : QToolButton(parent) {
     setCheckable(true);
     setAutoRaise(true);
     setFocusPolicy(Qt::TabFocus);
+    InstallAccessibility();
 }
 
 void TSkSpeedButton::keyPressEvent(QKeyEvent *event) {

@@ -1,13 +1,10 @@
-// orvelo: the catalogue viewer.
-//
-//   orvelo              the catalogue of the program folder
-//   orvelo /info        the same; every assembly shown tells its id first
-//   orvelo --show NAME  the developer's preview of one description
+// orvelo: the catalogue viewer (uCommandLine.h lists its command line).
 
 #include "gPack.h"
 #include "skMediaPlayback.h"
 #include "uApplication.h"
 #include "uBase.h"
+#include "uCommandLine.h"
 #include "uHooks.h"
 #include "uMain.h"
 #include "uShow.h"
@@ -17,8 +14,7 @@
 #include <QDir>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -53,17 +49,17 @@ int RunCatalogue(TApplication &app) {
 
 int main(int argc, char **argv) {
     // Checked before any window exists, so that it works without a display.
-    const bool preview = argc >= 2 && std::strcmp(argv[1], "--show") == 0;
-    if (preview && argc != 3) {
-        std::fputs("usage: orvelo [/info] | orvelo --show DESCRIPTION"
-                   "   (e.g. orvelo --show struct_main.txt)\n",
-                   stderr);
-        return 2;
+    TCommandLine commandLine;
+    commandLine.Parse(argc, argv);
+    if (const std::optional<int> exitCode = commandLine.AnswerAlone()) {
+        return *exitCode;
     }
     PinMediaBackend();
     TApplication app(argc, argv);
     TApplication::setApplicationName(QStringLiteral("orvelo"));
     QDir::setCurrent(QCoreApplication::applicationDirPath()); // the program folder
     InstallUserHooks();
-    return preview ? RunPreview(TApplication::arguments().at(2)) : RunCatalogue(app);
+    return commandLine.Action() == ECommandLineAction::Preview
+               ? RunPreview(commandLine.Description())
+               : RunCatalogue(app);
 }

@@ -53,6 +53,8 @@ TSkSpeedButton *MakeMark(QWidget *panel, const RCallout &callout) {
     mark->setStyleSheet(kPlainStyle);
     mark->setText(callout.Label);
     mark->setToolTip(callout.Label);
+    // A highlighted mark shows its label as a picture: the name keeps it readable.
+    mark->setAccessibleName(QStringLiteral("Позиция ") + callout.Label);
     mark->setProperty(kIndexProperty, callout.Index);
     mark->setProperty(kCentreProperty, QPoint(CentreOf(callout.X), CentreOf(callout.Y)));
     const QFontMetrics metrics(mark->font());
@@ -85,7 +87,8 @@ void SetMarkHighlighted(TSkSpeedButton *mark, bool highlighted) {
     }
     if (highlighted) {
         mark->setStyleSheet(kHighlightedStyle);
-        mark->setIcon(HighlightGlyph(mark->size(), mark->font(), MarkLabel(mark)));
+        mark->setIcon(
+            HighlightGlyph(mark->size(), mark->font(), MarkLabel(mark), mark->devicePixelRatioF()));
         mark->setIconSize(mark->size());
         mark->setText(QString());
     } else {
@@ -95,8 +98,10 @@ void SetMarkHighlighted(TSkSpeedButton *mark, bool highlighted) {
     }
 }
 
-QPixmap HighlightGlyph(const QSize &size, const QFont &font, const QString &label) {
-    QPixmap glyph(size);
+QPixmap HighlightGlyph(const QSize &size, const QFont &font, const QString &label,
+                       qreal pixelRatio) {
+    QPixmap glyph(size * pixelRatio);
+    glyph.setDevicePixelRatio(pixelRatio);
     glyph.fill(Qt::transparent);
     const QString text = label.size() >= 2 ? label : u' ' + label + u' ';
     QFont bold = font;

@@ -37,5 +37,8 @@ void SetMarkHighlighted(TSkSpeedButton *mark, bool highlighted);
 
 // The glyph of a highlighted mark: the label (a one-character label with a
 // blank on each side) in the bold font, red on a yellow text background,
-// centred horizontally at the top of a transparent picture of the mark's size.
-QPixmap HighlightGlyph(const QSize &size, const QFont &font, const QString &label);
+// centred horizontally at the top of a transparent picture of the mark's size,
+// drawn with pixelRatio device pixels to a pixel (the screen's, for a sharp
+// label on a scaled screen).
+QPixmap HighlightGlyph(const QSize &size, const QFont &font, const QString &label,
+                       qreal pixelRatio = 1.0);

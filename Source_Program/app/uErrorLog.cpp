@@ -1,5 +1,6 @@
 #include "uErrorLog.h"
 
+#include "platform.h"
 #include "uUtils.h"
 
 #include <QDir>
@@ -27,6 +28,15 @@ bool WriteLog(const QString &logFolder, const QString &message) {
         return false;
     }
     return file.write(LogLine(now, message).toUtf8()) >= 0;
+}
+
+QString UserLogFolder() {
+    return AddTrailingBackslash(GetSpecialFolder(kAppDataFolder)) + QStringLiteral("orvelo\\log");
+}
+
+bool WriteProgramLog(const QString &programFolder, const QString &message) {
+    return WriteLog(AddTrailingBackslash(programFolder) + QStringLiteral("log"), message) ||
+           WriteLog(UserLogFolder(), message);
 }
 
 QString ComponentPath(const QObject *object) {

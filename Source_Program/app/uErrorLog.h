@@ -1,9 +1,10 @@
 #pragma once
 
 // The program's error log: one file a day, "DDMMYYYY.log", in the folder
-// "log" of the program folder; each line is stamped "DD.MM.YYYY HH:NN:SS : "
-// and ends with CR LF. Every exception that reaches the application is
-// written here and otherwise ignored.
+// "log" of the program folder or, where the program folder is read-only (an
+// installed program), in "orvelo\log" of the per-user data folder; each line
+// is stamped "DD.MM.YYYY HH:NN:SS : " and ends with CR LF. Every exception
+// that reaches the application is written here and otherwise ignored.
 
 #include <QDateTime>
 #include <QString>
@@ -21,6 +22,13 @@ QString LogLine(const QDateTime &time, const QString &message);
 // the folder, creating the folder when it is missing. False, with nothing
 // written, when the folder cannot be made or the file cannot be opened.
 bool WriteLog(const QString &logFolder, const QString &message);
+// The log folder of a read-only program folder: "orvelo\log" in the per-user
+// data folder.
+QString UserLogFolder();
+// Appends the line to the log of the program folder, in its "log" folder
+// when that can be written and in UserLogFolder() otherwise. False when
+// neither takes it.
+bool WriteProgramLog(const QString &programFolder, const QString &message);
 
 // The names of the object's parents, from the outermost down to the object
 // itself, joined by ".".

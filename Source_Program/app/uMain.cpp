@@ -317,7 +317,7 @@ bool TfrmMain::AtTheCut(const QTreeWidgetItem *item) {
     }
     if (!deepTreeLogged) {
         deepTreeLogged = true;
-        WriteLog(programFolder + QStringLiteral("log"),
+        WriteProgramLog(programFolder,
                  kTreeCut.arg(session.Model()).arg(kMaxTreeLevels).arg(ItemId(item)));
     }
     return true;
@@ -820,7 +820,7 @@ void TfrmMain::ShowEnlargedPicture() {
 void TfrmMain::LogPictureOnce(int32_t number, const QString &text) {
     if (!loggedPictures.contains(number)) {
         loggedPictures.insert(number);
-        WriteLog(programFolder + QStringLiteral("log"),
+        WriteProgramLog(programFolder,
                  QStringLiteral("Рисунок %1: %2").arg(number).arg(text));
     }
 }
@@ -886,8 +886,7 @@ void TfrmMain::DeleteFavorite(const QString &text) {
 }
 
 void TfrmMain::ReportStoreFailure(const QString &file) const {
-    WriteLog(programFolder + QStringLiteral("log"),
-             QStringLiteral("Избранное не записано: ") + file);
+    WriteProgramLog(programFolder, QStringLiteral("Избранное не записано: ") + file);
     ShowMessage(kFavoritesNotSaved.arg(ToNativePath(file)));
 }
 
@@ -978,5 +977,5 @@ void TfrmMain::SelectPartRows(int32_t part) {
 // ---- the error log ----
 
 void TfrmMain::AppException(const QObject *sender, const std::exception_ptr &error) const {
-    WriteLog(programFolder + QStringLiteral("log"), ExceptionMessage(sender, ExceptionText(error)));
+    WriteProgramLog(programFolder, ExceptionMessage(sender, ExceptionText(error)));
 }

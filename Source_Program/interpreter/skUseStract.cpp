@@ -1,6 +1,7 @@
 #include "skUseStract.h"
 
 #include "cp1251codec.h"
+#include "skAccessible.h"
 #include "skAlign.h"
 #include "skButton.h"
 #include "skCheckBox.h"
@@ -325,6 +326,7 @@ void TSkStract::FinishLoading() {
     }
     InstallListHint();
     InstallSizeHooks();
+    NameViewsByCaptions(window);
     for (QObject *object : objects.Objects(TKind::Split)) {
         connect(static_cast<TSkSplitter *>(object), &TSkSplitter::Dragged, this,
                 &TSkStract::ReadPercentSizes);

@@ -30,7 +30,10 @@ std::string dump(const TreeOps &t, int32_t id, int &budget) {
     for (int32_t c = t.first_child(id); c != 0; c = t.next(c)) {
         if (--budget < 0)
             return out + "LOOP";
-        children += (walked++ ? "," : "") + dump(t, c, budget);
+        // Two appends: GCC 12 at -O3 warns falsely (-Wrestrict) on
+        // "," + std::string, which inserts at the front.
+        children += walked++ ? "," : "";
+        children += dump(t, c, budget);
         if (t.parent && t.parent(c) != id)
             children += "^";
     }

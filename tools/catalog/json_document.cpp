@@ -188,6 +188,15 @@ const char *typeName(const nlohmann::json &v) {
     return v.type_name();
 }
 
+// The key in double quotes. Built by appending: GCC 12 at -O3 warns falsely
+// (-Wrestrict) on "\"" + std::string(key), which inserts at the front.
+std::string quoted(std::string_view key) {
+    std::string text(1, '"');
+    text += key;
+    text += '"';
+    return text;
+}
+
 } // namespace
 
 std::optional<JsonDocument> JsonDocument::parse(const std::string &text, const std::string &file,
@@ -250,7 +259,7 @@ SourcePlace JsonObject::place(std::string_view key) const {
 const nlohmann::json *JsonObject::value(std::string_view key, Presence presence) {
     if (!has(key)) {
         if (valid_ && presence == Presence::required) {
-            diag_.error(place(), "missing key \"" + std::string(key) + "\"");
+            diag_.error(place(), "missing key " + quoted(key));
         }
         return nullptr;
     }
@@ -259,8 +268,7 @@ const nlohmann::json *JsonObject::value(std::string_view key, Presence presence)
 
 void JsonObject::typeError(std::string_view key, const char *expected) {
     const nlohmann::json &v = doc_.at(pointer_).at(key);
-    diag_.error(place(key),
-                "\"" + std::string(key) + "\" must be " + expected + ", found " + typeName(v));
+    diag_.error(place(key), quoted(key) + " must be " + expected + ", found " + typeName(v));
 }
 
 std::optional<std::string> JsonObject::utf8(std::string_view key, Presence presence) {
@@ -274,7 +282,7 @@ std::optional<std::string> JsonObject::utf8(std::string_view key, Presence prese
     }
     std::string s = v->get<std::string>();
     if (presence == Presence::required && s.empty()) {
-        diag_.error(place(key), "\"" + std::string(key) + "\" is empty");
+        diag_.error(place(key), quoted(key) + " is empty");
         return std::nullopt;
     }
     return s;
@@ -288,7 +296,7 @@ std::optional<std::string> JsonObject::text(std::string_view key, Presence prese
     TextError error;
     std::optional<std::string> converted = catalogText(*s, &error);
     if (!converted) {
-        diag_.error(place(key), "\"" + std::string(key) + "\": " + error.message);
+        diag_.error(place(key), quoted(key) + ": " + error.message);
     }
     return converted;
 }
@@ -305,8 +313,8 @@ std::optional<int64_t> JsonObject::integer(std::string_view key, Presence presen
     }
     const bool huge = v->is_number_unsigned() && v->get<uint64_t>() > INT64_MAX;
     if (huge || v->get<int64_t>() < min || v->get<int64_t>() > max) {
-        diag_.error(place(key), "\"" + std::string(key) + "\" must lie in " + std::to_string(min) +
-                                    "-" + std::to_string(max));
+        diag_.error(place(key), quoted(key) + " must lie in " + std::to_string(min) + "-" +
+                                    std::to_string(max));
         return std::nullopt;
     }
     return v->get<int64_t>();

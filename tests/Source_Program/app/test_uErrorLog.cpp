@@ -1,5 +1,7 @@
 #include "uErrorLog.h"
 
+#include "platform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QObject>
@@ -95,5 +97,67 @@ TEST(ErrorLog, ExceptionTextOfAnyException) {
               QStringLiteral("no file"));
     EXPECT_EQ(ExceptionText(std::make_exception_ptr(42)), QStringLiteral("unknown exception"));
 }
+
+// Where the program folder's log goes: beside the program when it can be
+// written there, otherwise to the per-user data folder.
+enum class EProgramFolder { Writable, LogIsAFile, ReadOnly };
+
+struct RProgramLogCase {
+    EProgramFolder Folder;
+    bool InUserFolder;
+};
+
+void PrintTo(const RProgramLogCase &c, std::ostream *out) {
+    *out << "program folder kind " << static_cast<int>(c.Folder);
+}
+
+class ProgramLog : public ::testing::TestWithParam<RProgramLogCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.isValid() && userData.isValid());
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        QFile::setPermissions(program.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_DATA_HOME", savedDataHome);
+    }
+    // Today's log file in the folder, empty when there is none.
+    static QString TodaysLog(const QString &folder) {
+        QFile file(QDir(folder).filePath(LogFileName(QDate::currentDate())));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir program;
+    QTemporaryDir userData;
+    QByteArray savedDataHome;
+};
+
+TEST_P(ProgramLog, GoesBesideTheProgramOrToTheUserFolder) {
+    const RProgramLogCase &c = GetParam();
+    const QString besideProgram = QDir(program.path()).filePath(QStringLiteral("log"));
+    if (c.Folder == EProgramFolder::LogIsAFile) {
+        QFile file(besideProgram);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    if (c.Folder == EProgramFolder::ReadOnly) {
+        ASSERT_TRUE(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
+        if (QDir(program.path()).mkdir(QStringLiteral("probe"))) {
+            GTEST_SKIP() << "this user writes into read-only folders";
+        }
+    }
+    ASSERT_TRUE(WriteProgramLog(program.path(), QStringLiteral("boom")));
+
+    const QString inUserFolder = QDir(userData.path()).filePath(QStringLiteral("orvelo/log"));
+    EXPECT_EQ(TodaysLog(inUserFolder).contains(QStringLiteral("boom")), c.InUserFolder);
+    EXPECT_EQ(TodaysLog(besideProgram).contains(QStringLiteral("boom")), !c.InUserFolder);
+    EXPECT_EQ(ToNativePath(UserLogFolder()), inUserFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ProgramLog,
+                         ::testing::Values(RProgramLogCase{EProgramFolder::Writable, false},
+                                           RProgramLogCase{EProgramFolder::LogIsAFile, true},
+                                           RProgramLogCase{EProgramFolder::ReadOnly, true}));
 
 } // namespace

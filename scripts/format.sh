@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The source layout: clang-format with the file at the root, and braces around
+# every statement of an if, else, for or while, even a single one (the one
+# rule .clang-format cannot state with Debian 12's clang-format 14).
+#
+#   scripts/format.sh              check, list what differs, fail if anything does
+#   scripts/format.sh fix [build]  add the missing braces (clang-tidy, through
+#                                  the build folder's compile_commands.json,
+#                                  default build) and reformat every file
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+mode=${1:-check}
+
+mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
+
+# Lines that open an if, else, for or while whose statement has no brace: a
+# condition closed on its own line, or a bare else.
+unbraced() {
+    grep -nE '^\s*(\} )?((else )?if|for|while) \(.*\)$|^\s*(\} )?else$' "${sources[@]}" |
+        grep -vE '\\$' || true
+}
+
+case $mode in
+check)
+    status=0
+    if ! clang-format --dry-run --Werror "${sources[@]}"; then
+        echo "Reformat with: scripts/format.sh fix" >&2
+        status=1
+    fi
+    missing=$(unbraced)
+    if [ -n "$missing" ]; then
+        echo "$missing"
+        echo "$(echo "$missing" | wc -l) statements without braces; add them with: scripts/format.sh fix" >&2
+        status=1
+    fi
+    exit $status
+    ;;
+fix)
+    build=${2:-build}
+    if [ ! -f "$build/compile_commands.json" ]; then
+        echo "$build/compile_commands.json is missing: configure that build first" >&2
+        exit 1
+    fi
+    mapfile -t units < <(git ls-files '*.c' '*.cpp')
+    clang-tidy -p "$build" --quiet --fix --fix-errors \
+        --checks='-*,readability-braces-around-statements' \
+        --header-filter="^$root/(kolvex|Source_Program|tools|catalog|tests|bench|fuzz)/" \
+        "${units[@]}" >/dev/null
+    clang-format -i "${sources[@]}"
+    ;;
+*)
+    echo "usage: scripts/format.sh [check | fix [build-folder]]" >&2
+    exit 2
+    ;;
+esac
