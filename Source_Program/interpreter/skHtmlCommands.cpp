@@ -1,7 +1,9 @@
 #include "skHtmlCommands.h"
 
+#include "skForm.h"
 #include "skHTML.h"
 #include "skUseStract.h"
+#include "skUtils.h"
 #include "uUtils.h"
 
 namespace {
@@ -53,6 +55,20 @@ void HtmlGoHistory(const RCommandCall &call) {
     }
 }
 
+// The page shown, printed through the print dialog or previewed over the
+// window that asked; pictures come from the pane, which reads the archive.
+void HtmlPrint(const RCommandCall &call) {
+    if (TSkHtml *pane = call.stract.GetHtml(call.p1)) {
+        PrintWithDialog(*pane->document());
+    }
+}
+
+void HtmlPreview(const RCommandCall &call) {
+    if (TSkHtml *pane = call.stract.GetHtml(call.p1)) {
+        ShowPrintPreview(call.stract.Window(), *pane->document());
+    }
+}
+
 } // namespace
 
 void AddHtmlCommands(TCommandTable &table) {
@@ -63,4 +79,6 @@ void AddHtmlCommands(TCommandTable &table) {
     table.insert(QStringLiteral("html_load"), HtmlLoad);
     table.insert(QStringLiteral("html_go_top"), HtmlGoTop);
     table.insert(QStringLiteral("html_go_history"), HtmlGoHistory);
+    table.insert(QStringLiteral("html_print"), HtmlPrint);
+    table.insert(QStringLiteral("html_preview"), HtmlPreview);
 }

@@ -9,6 +9,9 @@
 #include "skListImg.h"
 #include "skPopMenu.h"
 #include "skTreeView.h"
+#include "skUtils.h"
+
+#include <QTextDocument>
 
 namespace {
 
@@ -124,6 +127,26 @@ TEST_F(HtmlWindow, BackAndForwardMoveThroughTheHistoryAndTheTreeFollows) {
     pane->hide(); // hidden panes do not step
     stract->RunAction(QStringLiteral("html_back*html"));
     EXPECT_EQ(pane->CurrentFile(), "p3.htm");
+}
+
+// Both print commands hand the page shown to the print entry points: the
+// preview over the window that asked, the dialog on its own.
+TEST_F(HtmlWindow, PrintAndPreviewHandThePageShownToThePrinting) {
+    pane->LoadHtmlFile(QStringLiteral("p2.htm"));
+    QStringList printed;
+    QWidget *previewOwner = nullptr;
+    SetPrintEntryPoints(
+        [&](QWidget *owner, const QTextDocument &document) {
+            previewOwner = owner;
+            printed.append(QStringLiteral("preview ") + document.toPlainText());
+        },
+        [&](const QTextDocument &document) {
+            printed.append(QStringLiteral("dialog ") + document.toPlainText());
+        });
+    stract->RunAction(QStringLiteral("html_preview*html//html_print*html"));
+    SetPrintEntryPoints({}, {});
+    EXPECT_EQ(printed, QStringList({"preview go", "dialog go"}));
+    EXPECT_EQ(previewOwner, stract->Window());
 }
 
 TEST_F(HtmlWindow, LinksFireThePanesActions) {
