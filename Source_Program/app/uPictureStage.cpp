@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cstdlib>
+
 namespace {
 
 // One notch of a mouse wheel.
@@ -158,7 +160,10 @@ bool TPictureStage::eventFilter(QObject *watched, QEvent *event) {
     } else if (event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
-            const int notches = wheel->angleDelta().y() / kWheelNotch;
+            // A touchpad sends parts of a notch: they add up to steps.
+            wheelRest += wheel->angleDelta().y();
+            const int notches = wheelRest / kWheelNotch;
+            wheelRest %= kWheelNotch;
             for (int i = 0; i < std::abs(notches); ++i) {
                 if (notches > 0) {
                     zoom.StepIn(ShownFactor());

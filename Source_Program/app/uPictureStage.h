@@ -70,4 +70,5 @@ private:
     QSize pictureSize; // the size of the picture shown; empty: none
     QList<QPointer<TSkSpeedButton>> marks;
     QTimer *refit = nullptr; // coalesces the refits of a resize drag
+    int wheelRest = 0;       // Ctrl+wheel turns short of a notch, in eighths of a degree
 };

@@ -57,11 +57,12 @@ protected:
         const QRect at(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
         return viewport->rect().contains(at);
     }
-    void Wheel(int notches, Qt::KeyboardModifiers modifiers) {
+    // A wheel turn in eighths of a degree (a notch is 120).
+    void Wheel(int angle, Qt::KeyboardModifiers modifiers) {
         QWidget *viewport = Scroll()->viewport();
         const QPointF at = viewport->rect().center();
-        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport, &event);
     }
 };
@@ -152,12 +153,17 @@ TEST_F(PictureZoom, FitsAtFirstAndKeepsTheUsersZoomBetweenAssemblies) {
 TEST_F(PictureZoom, CtrlWheelZoomsAndAPlainWheelScrolls) {
     Stage().SetFactor(1.0);
     ShowAssembly(kBlock);
-    Wheel(1, Qt::ControlModifier);
+    Wheel(120, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 1.25);
-    Wheel(-2, Qt::ControlModifier);
+    Wheel(-240, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 0.75);
-    Wheel(-1, Qt::NoModifier);
+    Wheel(-120, Qt::NoModifier);
     EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 0.75);
+    // A touchpad's parts of a notch add up to one step.
+    Wheel(60, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 0.75);
+    Wheel(60, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 1.0);
 }
 
 TEST_F(PictureZoom, DraggingThePicturePansIt) {
