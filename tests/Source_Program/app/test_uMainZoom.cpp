@@ -150,6 +150,23 @@ TEST_F(PictureZoom, FitsAtFirstAndKeepsTheUsersZoomBetweenAssemblies) {
     EXPECT_EQ(Window->Picture()->size(), fitted);
 }
 
+// A window dragged larger and smaller refits once its events have run.
+TEST_F(PictureZoom, AtFitTheWindowsNewSizeRefitsThePicture) {
+    Window->resize(Window->minimumSize());
+    ShowAssembly(kBlock);
+    const QSize small = Window->Picture()->size();
+    for (int grow = 10; grow <= 200; grow += 10) {
+        Window->resize(Window->minimumSize() + QSize(grow, grow));
+    }
+    const auto fitted = [this] {
+        const QSize viewport = Scroll()->viewport()->size();
+        return Window->Picture()->size() ==
+               ZoomedSize(kDemoPicture, FitFactor(kDemoPicture, viewport));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(fitted, 1000));
+    EXPECT_GT(Window->Picture()->height(), small.height());
+}
+
 TEST_F(PictureZoom, CtrlWheelZoomsAndAPlainWheelScrolls) {
     Stage().SetFactor(1.0);
     ShowAssembly(kBlock);
