@@ -41,7 +41,8 @@ void TPictureStage::Attach(QAbstractScrollArea *area, QWidget *marksPanel,
     if (scroll == nullptr) {
         return;
     }
-    scroll->viewport()->installEventFilter(this);
+    viewport = scroll->viewport();
+    viewport->installEventFilter(this);
     // Shortcuts of the scroll box work while it is on the page shown.
     AddShortcut(scroll, QKeySequence::ZoomIn, [this] { ZoomIn(); });
     AddShortcut(scroll, QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomIn(); });
@@ -151,8 +152,10 @@ void TPictureStage::SetFactor(double factor) {
     ZoomAround(QRect(QPoint(0, 0), ViewSize()).center());
 }
 
+// The viewport's events come also while the scroll box is being destroyed:
+// the scroll box is not looked at before the event is one of ours.
 bool TPictureStage::eventFilter(QObject *watched, QEvent *event) {
-    if (scroll == nullptr || watched != scroll->viewport()) {
+    if (watched != viewport) {
         return QObject::eventFilter(watched, event);
     }
     if (event->type() == QEvent::Resize && zoom.Mode() == TPictureZoom::EMode::Fit) {

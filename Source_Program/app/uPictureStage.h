@@ -65,6 +65,7 @@ private:
 
     TPictureZoom zoom;
     QPointer<QAbstractScrollArea> scroll;
+    QWidget *viewport = nullptr; // the scroll box's, compared with only
     QPointer<QWidget> panel;
     QPointer<TSkPictureView> view;
     QSize pictureSize; // the size of the picture shown; empty: none
