@@ -79,7 +79,7 @@ void TSkImage::LoadImage(const QString &name) {
         clear();
         throw EPictureError(name + QStringLiteral(": ") + decoded.Failure);
     }
-    original = decoded.Image;
+    original = FastScalingImage(decoded.Image);
     QImage picture = original;
     if (FitBitmap(picture, true)) {
         resize(picture.size());

@@ -78,8 +78,9 @@ private:
     void WatchParent();
 
     QString fileName;
-    // The decoded picture, kept so that a refit does not decode it again
-    // (a 4000 x 3000 JPEG takes 100 ms to decode, 5 ms to scale).
+    // The decoded picture in a fast-scaling format, kept so that a refit
+    // does not decode it again (a 4000 x 3000 JPEG takes 100 ms to decode,
+    // 5 ms to scale).
     QImage original;
     bool scaleOn = false;
     double minScale = 0; // 0: no limit

@@ -91,7 +91,6 @@ void TSkPictureView::PaintFailure(QPainter &painter) const {
     painter.drawRect(frame);
     painter.drawLine(frame.topLeft(), frame.bottomRight());
     painter.drawLine(frame.topRight(), frame.bottomLeft());
-    const QString text = failure;
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
@@ -99,7 +98,7 @@ void TSkPictureView::PaintFailure(QPainter &painter) const {
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::white);
-    painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, failure);
 }
 
 void TSkPictureView::mousePressEvent(QMouseEvent *event) {

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <cstdlib>
+
 namespace {
 
 // One notch of a mouse wheel.
@@ -39,7 +41,8 @@ void TPictureStage::Attach(QAbstractScrollArea *area, QWidget *marksPanel,
     if (scroll == nullptr) {
         return;
     }
-    scroll->viewport()->installEventFilter(this);
+    viewport = scroll->viewport();
+    viewport->installEventFilter(this);
     // Shortcuts of the scroll box work while it is on the page shown.
     AddShortcut(scroll, QKeySequence::ZoomIn, [this] { ZoomIn(); });
     AddShortcut(scroll, QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomIn(); });
@@ -149,8 +152,10 @@ void TPictureStage::SetFactor(double factor) {
     ZoomAround(QRect(QPoint(0, 0), ViewSize()).center());
 }
 
+// The viewport's events come also while the scroll box is being destroyed:
+// the scroll box is not looked at before the event is one of ours.
 bool TPictureStage::eventFilter(QObject *watched, QEvent *event) {
-    if (scroll == nullptr || watched != scroll->viewport()) {
+    if (watched != viewport) {
         return QObject::eventFilter(watched, event);
     }
     if (event->type() == QEvent::Resize && zoom.Mode() == TPictureZoom::EMode::Fit) {
@@ -158,7 +163,10 @@ bool TPictureStage::eventFilter(QObject *watched, QEvent *event) {
     } else if (event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
-            const int notches = wheel->angleDelta().y() / kWheelNotch;
+            // A touchpad sends parts of a notch: they add up to steps.
+            wheelRest += wheel->angleDelta().y();
+            const int notches = wheelRest / kWheelNotch;
+            wheelRest %= kWheelNotch;
             for (int i = 0; i < std::abs(notches); ++i) {
                 if (notches > 0) {
                     zoom.StepIn(ShownFactor());

@@ -65,9 +65,11 @@ private:
 
     TPictureZoom zoom;
     QPointer<QAbstractScrollArea> scroll;
+    QWidget *viewport = nullptr; // the scroll box's, compared with only
     QPointer<QWidget> panel;
     QPointer<TSkPictureView> view;
     QSize pictureSize; // the size of the picture shown; empty: none
     QList<QPointer<TSkSpeedButton>> marks;
     QTimer *refit = nullptr; // coalesces the refits of a resize drag
+    int wheelRest = 0;       // Ctrl+wheel turns short of a notch, in eighths of a degree
 };

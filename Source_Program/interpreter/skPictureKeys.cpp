@@ -1,6 +1,7 @@
 #include "skPictureKeys.h"
 
 #include "skDiagram.h"
+#include "skForm.h"
 #include "skImage.h"
 #include "skPopMenu.h"
 #include "skSharedKeys.h"
@@ -31,6 +32,14 @@ void KeyMinScale(const RKeyTarget &target, const QString &value) {
 void KeyCenter(const RKeyTarget &target, const QString &value) {
     KeyObject<TSkImage>(target)->setAlignment(
         TextToBool(value, false) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+}
+
+// Unlike the types that always drag the window, a picture does so only when
+// its section asks.
+void KeyMove(const RKeyTarget &target, const QString &value) {
+    if (TextToBool(value, false)) {
+        target.stract.Window()->AttachDrag(KeyWidget(target));
+    }
 }
 
 void KeyMenu(const RKeyTarget &target, const QString &value) {
@@ -94,6 +103,7 @@ const TKeyTable &ImageKeys() {
         {QStringLiteral("load"), KeyLoad},          {QStringLiteral("scale"), KeyScale},
         {QStringLiteral("max_scale"), KeyMaxScale}, {QStringLiteral("min_scale"), KeyMinScale},
         {QStringLiteral("menu"), KeyMenu},          {QStringLiteral("center"), KeyCenter},
+        {QStringLiteral("move"), KeyMove},
     };
     return keys;
 }

@@ -58,6 +58,7 @@ TfrmViewPic::TfrmViewPic(QWidget *owner) : TSkForm(owner) {
     pane->setWidgetResizable(false);
     view = new TSkPictureView(nullptr);
     pane->setWidget(view); // the area owns it
+    paneHost = host;
     host->installEventFilter(this);
     pane->show();
 }
@@ -67,9 +68,11 @@ TfrmViewPic::~TfrmViewPic() {
     delete stract;
 }
 
+// The host's events come also while it is being destroyed: the pane is not
+// looked at before the event is a resize.
 bool TfrmViewPic::eventFilter(QObject *watched, QEvent *event) {
-    if (pane != nullptr && watched == pane->parentWidget() && event->type() == QEvent::Resize) {
-        pane->setGeometry(pane->parentWidget()->rect());
+    if (watched == paneHost && event->type() == QEvent::Resize && pane != nullptr) {
+        pane->setGeometry(paneHost->rect());
     }
     return TSkForm::eventFilter(watched, event);
 }
@@ -118,7 +121,7 @@ void TfrmViewPic::FitToPicture() {
         return;
     }
     // The pane fills the description's "html" object, laid out by now.
-    const QSize chrome = size() - pane->parentWidget()->size();
+    const QSize chrome = size() - paneHost->size();
     const QSize wanted = shown.size() + chrome + QSize(1, 1);
     const QScreen *screen =
         this->screen() != nullptr ? this->screen() : QApplication::primaryScreen();

@@ -50,6 +50,7 @@ private:
 
     TSkStract *stract = nullptr; // the description's interpreter, ended first
     QPointer<QScrollArea> pane;  // fills the description's "html" object
+    QWidget *paneHost = nullptr; // that object, owned by the interpreter
     QPointer<TSkPictureView> view;
     QImage shown;
     QString picturePath;  // the resource shown, resolved; empty for a decoded picture

@@ -4,12 +4,15 @@
 // start, and only the start page gives the program its title.
 #include "gPack.h"
 #include "platform.h"
+#include "skDiagram.h"
+#include "skImage.h"
 #include "skUseStract.h"
 #include "uFORM.h"
 #include "uHooks.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -101,11 +104,34 @@ protected:
 TEST_F(DemoInterface, OnlyTheStartPageNamesTheProgram) {
     const RLoadedWindow start(QStringLiteral("struct_main.txt"));
     const QString title = QGuiApplication::applicationDisplayName();
-    for (const char *description : {"struct_work.txt", "struct_find.txt", "struct_history.txt"}) {
+    for (const char *description : {"struct_work.txt", "struct_find.txt", "struct_history.txt",
+                                    "struct_viewpic.txt", "struct_pictures.txt"}) {
         const RLoadedWindow other{QString::fromLatin1(description)};
         EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), title.toStdString())
             << description;
     }
+}
+
+// The demo of the picture controls shows its picture fitted into its panel
+// and one bar per line of its values file in the program folder.
+TEST_F(DemoInterface, ThePictureDemoShowsItsImageAndItsDiagram) {
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(QStringLiteral(ORVELO_PROGRAM_DIR));
+    const RLoadedWindow demo(QStringLiteral("struct_pictures.txt"));
+    QDir::setCurrent(saved);
+    auto *image =
+        qobject_cast<TSkImage *>(demo.Stract->GetControl(QStringLiteral("image_pistons")));
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->pixmap().isNull());
+    const QWidget *panel = image->parentWidget();
+    EXPECT_LE(image->width(), panel->width() - 2);
+    EXPECT_LE(image->height(), panel->height() - 2);
+    auto *diagram =
+        qobject_cast<TskDiagram *>(demo.Stract->GetControl(QStringLiteral("diagram_sales")));
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(diagram->Strips().size(), 6);
+    EXPECT_EQ(diagram->MaxValue(), 2315);
+    EXPECT_EQ(diagram->height(), 6 * 26);
 }
 
 class DemoWindow : public DemoInterface, public ::testing::WithParamInterface<const char *> {

@@ -57,11 +57,12 @@ protected:
         const QRect at(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
         return viewport->rect().contains(at);
     }
-    void Wheel(int notches, Qt::KeyboardModifiers modifiers) {
+    // A wheel turn in eighths of a degree (a notch is 120).
+    void Wheel(int angle, Qt::KeyboardModifiers modifiers) {
         QWidget *viewport = Scroll()->viewport();
         const QPointF at = viewport->rect().center();
-        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(viewport, &event);
     }
 };
@@ -149,15 +150,37 @@ TEST_F(PictureZoom, FitsAtFirstAndKeepsTheUsersZoomBetweenAssemblies) {
     EXPECT_EQ(Window->Picture()->size(), fitted);
 }
 
+// A window dragged larger and smaller refits once its events have run.
+TEST_F(PictureZoom, AtFitTheWindowsNewSizeRefitsThePicture) {
+    Window->resize(Window->minimumSize());
+    ShowAssembly(kBlock);
+    const QSize small = Window->Picture()->size();
+    for (int grow = 10; grow <= 200; grow += 10) {
+        Window->resize(Window->minimumSize() + QSize(grow, grow));
+    }
+    const auto fitted = [this] {
+        const QSize viewport = Scroll()->viewport()->size();
+        return Window->Picture()->size() ==
+               ZoomedSize(kDemoPicture, FitFactor(kDemoPicture, viewport));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(fitted, 1000));
+    EXPECT_GT(Window->Picture()->height(), small.height());
+}
+
 TEST_F(PictureZoom, CtrlWheelZoomsAndAPlainWheelScrolls) {
     Stage().SetFactor(1.0);
     ShowAssembly(kBlock);
-    Wheel(1, Qt::ControlModifier);
+    Wheel(120, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 1.25);
-    Wheel(-2, Qt::ControlModifier);
+    Wheel(-240, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 0.75);
-    Wheel(-1, Qt::NoModifier);
+    Wheel(-120, Qt::NoModifier);
     EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 0.75);
+    // A touchpad's parts of a notch add up to one step.
+    Wheel(60, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 0.75);
+    Wheel(60, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(Stage().ShownFactor(), 1.0);
 }
 
 TEST_F(PictureZoom, DraggingThePicturePansIt) {

@@ -232,7 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RDragCase{"type=label\ncaption=a\n", true}, RDragCase{"type=pic\n", true},
                     RDragCase{"type=scroll_box\n", false}, RDragCase{"type=progress_bar\n", false},
                     RDragCase{"type=check_box\ncaption=a\n", false},
-                    RDragCase{"type=r_button\ncaption=a\n", false}),
+                    RDragCase{"type=r_button\ncaption=a\n", false},
+                    RDragCase{"type=image\nmove=1\n", true}, RDragCase{"type=image\n", false},
+                    RDragCase{"type=diagram\n", false}),
     [](const testing::TestParamInfo<RDragCase> &info) {
         return "case" + std::to_string(info.index);
     });
