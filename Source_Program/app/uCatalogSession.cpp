@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <utility>
 
+// The visits are those of one model: its assembly ids mean nothing in another.
 bool TCatalogSession::OpenModel(int32_t number) {
     model = number;
+    history.clear();
+    current = 0;
     return LoadModel(number);
 }
 
@@ -39,11 +42,17 @@ void TCatalogSession::OpenFavorites(const QString &file, TStoreFailed onStoreFai
 }
 
 bool TCatalogSession::AddFavorite(const QList<int32_t> &pathUp, const QString &caption) {
-    if (!AddFavoriteEntry(favorites, FavoriteEntry(pathUp, caption))) {
+    const int32_t marked = model == defaultModel ? 0 : model;
+    if (!AddFavoriteEntry(favorites, FavoriteEntry(pathUp, caption, marked))) {
         return false;
     }
     StoreFavorites();
     return true;
+}
+
+int32_t TCatalogSession::EntryModel(const QString &entry) const {
+    const int32_t carried = FavoriteModel(entry);
+    return carried != 0 ? carried : defaultModel;
 }
 
 bool TCatalogSession::DeleteFavorite(const QString &entry) {

@@ -7,6 +7,7 @@
 
 #include "uCatalog.h"
 #include "uFavorites.h"
+#include "uOrderList.h"
 
 #include <QList>
 #include <QString>
@@ -44,9 +45,13 @@ public:
     // all models, begin with the text.
     static constexpr int kMaxNumbers = 30;
 
-    // Loads the model; false when it does not load.
+    // Loads the model and starts its history afresh; false when it does not
+    // load.
     bool OpenModel(int32_t model);
     int32_t Model() const { return model; }
+    // The catalogue's own model, which entries without a model stand for.
+    void SetDefaultModel(int32_t number) { defaultModel = number; }
+    int32_t DefaultModel() const { return defaultModel; }
 
     // ---- the visits ----
 
@@ -68,12 +73,19 @@ public:
     void OpenFavorites(const QString &file, TStoreFailed onStoreFailed);
     // Entries "57.12.3.;caption", newest first.
     const QStringList &Favorites() const { return favorites; }
-    // Puts the assembly at the top and stores the list; false (and no
-    // change) when the list holds it already.
+    // Puts the assembly of the loaded model at the top and stores the list;
+    // false (and no change) when the list holds it already.
     bool AddFavorite(const QList<int32_t> &pathUp, const QString &caption);
+    // The model of a favourite entry: the one it carries, else the default.
+    int32_t EntryModel(const QString &entry) const;
     // Removes the entry when the list holds it; the file is written anyway.
     // False when the list did not hold it.
     bool DeleteFavorite(const QString &entry);
+
+    // ---- the order list ----
+
+    TOrderList &Order() { return order; }
+    const TOrderList &Order() const { return order; }
 
     // ---- finding parts ----
 
@@ -99,9 +111,11 @@ private:
     void StoreFavorites() const;
 
     int32_t model = 0;
+    int32_t defaultModel = 0;
     QStringList history;
     int current = 0; // index into history; 0 until the second visit
     QStringList favorites;
     QString favoritesFile; // empty: the favourites are not kept
     TStoreFailed storeFailed;
+    TOrderList order;
 };

@@ -13,6 +13,7 @@
 #include "skUtils.h"
 #include "uCatalogSession.h"
 #include "uHooks.h"
+#include "uPartMenu.h"
 #include "uUtils.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,10 @@ void TfrmFind::MakeFindObject(QWidget *parent, const QString &name, const QStrin
     TSkListView *list = MakeSectionList(*findStruct, parent, name, type);
     list->setAlternatingRowColors(true);
     resultList = list;
+    // Shown on the picture means opened there, as a double click does.
+    auto *menu = new TPartMenu(list, session);
+    connect(menu, &TPartMenu::ShowOnPicture, this, [this] { GoToPart(); });
+    connect(menu, &TPartMenu::AddToOrder, this, &TfrmFind::PartForOrder);
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToPart(); });
     connect(list, &TSkListView::RowEntered, this, [this] { GoToPart(); });
 }

@@ -50,6 +50,8 @@ public:
 
 signals:
     void PartChosen(int32_t part);
+    // The user asked for the result's part to go into the order.
+    void PartForOrder(int32_t part);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -25,6 +25,9 @@
 #include "uHistory.h"
 #include "uHooks.h"
 #include "uModelSummary.h"
+#include "uOrder.h"
+#include "uPartMenu.h"
+#include "uPartPlace.h"
 #include "uUtils.h"
 
 #include <QCoreApplication>
@@ -34,6 +37,8 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +67,14 @@ const QString kFavoriteRemoved = QStringLiteral("Узел «%1» убран из
 const QString kNoCatalogue = QStringLiteral("Каталог не открыт");
 const QString kNoCatalogueDetails =
     QStringLiteral("Файлы данных каталога не найдены или повреждены.");
+const QString kOrderDamaged =
+    QStringLiteral("Файл заказа повреждён: он сохранён как %1.bak, заказ начат заново.");
+const QString kOrderAdded = QStringLiteral("%1 «%2» в заказе: %3 шт.");
+const QString kOrderNotStored = QStringLiteral("Заказ не записан в файл %1.");
+const QString kNoPartSelected = QStringLiteral("Выберите деталь в списке.");
+const QString kNoSuchModel = QStringLiteral("Модели %1 нет в этом каталоге.");
+// The start page's registry value of the model chosen last.
+const QString kChosenModelValue = QStringLiteral("model");
 
 } // namespace
 
@@ -99,10 +112,15 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     favoritesMenu = new TSkPopMenu(this);
     connect(favoritesMenu, &TSkPopMenu::ItemClicked, this,
             [this](TSkItem *item) { workStruct->ObjectClick(item); });
+    modelsMenu = new TSkPopMenu(this);
+    connect(modelsMenu, &TSkPopMenu::ItemClicked, this,
+            [this](TSkItem *item) { mainStruct->ObjectClick(item); });
     findWindow = new TfrmFind(session, errorSink, this);
     connect(findWindow, &TfrmFind::PartChosen, this, &TfrmMain::GoToPart);
     historyWindow = new TfrmHistory(session, errorSink, this);
     connect(historyWindow, &TfrmHistory::EntryChosen, this, &TfrmMain::GoHistory);
+    connect(findWindow, &TfrmFind::PartForOrder, this, &TfrmMain::AddPartToOrder);
+    OpenOrder();
     mainStruct->Activate();
     ShowAddOnButtons();
     ShowModelSummary();
@@ -117,6 +135,7 @@ TfrmMain::~TfrmMain() {
     // objects' last signals reach is whole, and before the archive closes.
     delete findWindow;
     delete historyWindow;
+    delete orderWindow;
     delete workStruct;
     delete mainStruct;
     CloseArchive();
@@ -142,12 +161,20 @@ TSkPopMenu *TfrmMain::FavoritesMenu() const {
     return favoritesMenu;
 }
 
+TSkPopMenu *TfrmMain::ModelsMenu() const {
+    return modelsMenu;
+}
+
 TfrmFind *TfrmMain::FindWindow() const {
     return findWindow;
 }
 
 TfrmHistory *TfrmMain::HistoryWindow() const {
     return historyWindow;
+}
+
+TfrmOrder *TfrmMain::OrderWindow() const {
+    return orderWindow;
 }
 
 // Both descriptions go through the same handlers. A value that does not
@@ -214,6 +241,9 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
         list->setAlternatingRowColors(true);
         connect(list, &TSkListView::RowSelectionChanged, this,
                 [this](QTreeWidgetItem *row, bool selected) { ListSelect(row, selected); });
+        auto *menu = new TPartMenu(list, session);
+        connect(menu, &TPartMenu::AddToOrder, this, &TfrmMain::AddPartToOrder);
+        connect(menu, &TPartMenu::ShowOnPicture, this, &TfrmMain::ShowPartOnPicture);
     } else if (auto *label = qobject_cast<QLabel *>(made)) {
         picture = label;
     }
@@ -242,13 +272,81 @@ QTreeWidgetItem *TfrmMain::AddAssemblyItem(QTreeWidgetItem *parent, int32_t id,
 // would keep the tree's painting off for good.
 void TfrmMain::FillTree() {
     try {
-        session.OpenModel(StrToInt(Constant(QStringLiteral("iselect_model"))));
-        assemblyTree->clear();
-        for (const RAssemblyItem &assembly : ReadChildAssemblies(0)) {
-            AddAssemblyItem(nullptr, assembly.Id, assembly.Caption, assembly.HasChildren);
-        }
+        const int32_t model = StrToInt(Constant(QStringLiteral("iselect_model")));
+        session.SetDefaultModel(model);
+        OpenModelTree(RememberedModel(model));
     } catch (...) {
         AppException(assemblyTree, std::current_exception());
+    }
+}
+
+void TfrmMain::OpenModelTree(int32_t model) {
+    session.OpenModel(model);
+    assemblyTree->clear();
+    for (const RAssemblyItem &assembly : ReadChildAssemblies(0)) {
+        AddAssemblyItem(nullptr, assembly.Id, assembly.Caption, assembly.HasChildren);
+    }
+}
+
+// A stored value is used only when it still names a model of the catalogue.
+int32_t TfrmMain::RememberedModel(int32_t defaultModel) const {
+    if (mainStruct == nullptr || mainStruct->RegPath.isEmpty()) {
+        return defaultModel;
+    }
+    bool number = false;
+    const int32_t stored = mainStruct->ReadReg(kChosenModelValue).toInt(&number);
+    return number && IsCatalogueModel(stored) ? stored : defaultModel;
+}
+
+bool TfrmMain::IsCatalogueModel(int32_t model) {
+    const QList<RModelEntry> models = ReadModels();
+    return std::any_of(models.begin(), models.end(),
+                       [model](const RModelEntry &entry) { return entry.Model == model; });
+}
+
+bool TfrmMain::ChooseModel(int32_t model) {
+    if (!IsCatalogueModel(model)) {
+        ShowMessage(kNoSuchModel.arg(model));
+        return false;
+    }
+    if (model != session.Model() && assemblyTree != nullptr) {
+        OpenModelTree(model);
+        ForgetShownAssembly();
+        ShowModelSummary();
+    }
+    if (!mainStruct->RegPath.isEmpty()) {
+        mainStruct->WriteReg(kChosenModelValue, QString::number(model));
+    }
+    return true;
+}
+
+// Nothing of the model shown before stays: its parts, picture, path and the
+// history's buttons.
+void TfrmMain::ForgetShownAssembly() {
+    shownAssembly = 0;
+    if (partsList != nullptr) {
+        partsList->ClearRows(false);
+    }
+    if (picture != nullptr) {
+        HidePicture();
+    }
+    for (const QString &button : {QStringLiteral("but_history"), QStringLiteral("but_prev"),
+                                  QStringLiteral("but_next"), QStringLiteral("but_print")}) {
+        EnableWorkButton(button, false);
+    }
+    ShowStatus(QString());
+}
+
+void TfrmMain::ShowModelsMenu(const RHelpAction &request) {
+    modelsMenu->ClearItems();
+    for (const RModelEntry &entry : ReadModels()) {
+        TSkItem *item = modelsMenu->AppendItem(
+            ModelChoiceCaption(entry), QStringLiteral("model_go*%1").arg(entry.Model), QString());
+        item->setCheckable(true);
+        item->setChecked(entry.Model == session.Model());
+    }
+    if (modelsMenu->GetCount() > 0) {
+        modelsMenu->popup(QPoint(request.X, request.Y + request.Height));
     }
 }
 
@@ -393,6 +491,7 @@ void TfrmMain::ShowAssembly() {
         }
         partsList->FitLastColumn();
         partsList->viewport()->update();
+        ShowMarkHints();
         if (QTreeWidgetItem *top = partsList->topLevelItem(0)) {
             partsList->setCurrentItem(top);
             ListSelect(top, true);
@@ -567,6 +666,10 @@ const QHash<QString, TfrmMain::TMainHandler> &TfrmMain::ActionHandlers() {
         {QStringLiteral("hitory_next"), &TfrmMain::HistoryNext},
         {QStringLiteral("hitory_prev"), &TfrmMain::HistoryPrev},
         {QStringLiteral("show_hitory"), &TfrmMain::ShowHistory},
+        {QStringLiteral("show_models"), &TfrmMain::ShowModels},
+        {QStringLiteral("model_go"), &TfrmMain::ModelGo},
+        {QStringLiteral("add_order"), &TfrmMain::OrderAdd},
+        {QStringLiteral("show_order"), &TfrmMain::ShowOrder},
     };
     return handlers;
 }
@@ -654,12 +757,110 @@ void TfrmMain::ShowHistory(const RCommand &, const RHelpAction &) {
     ShowHistoryWindow();
 }
 
+void TfrmMain::ShowModels(const RCommand &, const RHelpAction &request) {
+    if (CatalogueAvailable()) {
+        ShowModelsMenu(request);
+    }
+}
+
+// A model number that does not convert ends the action and is logged.
+void TfrmMain::ModelGo(const RCommand &command, const RHelpAction &) {
+    if (CatalogueAvailable()) {
+        ChooseModel(StrToInt(TrimBlanks(GetParam(command.ParamList, 1))));
+    }
+}
+
+void TfrmMain::OrderAdd(const RCommand &, const RHelpAction &) {
+    const bool selected = partsList != nullptr && !partsList->selectedItems().isEmpty();
+    if (selected) {
+        AddPartToOrder(partsList->GetSelectedNumber());
+    } else {
+        TellNothingToShow(kNoPartSelected);
+    }
+}
+
+void TfrmMain::ShowOrder(const RCommand &, const RHelpAction &) {
+    if (orderWindow != nullptr) {
+        orderWindow->FillOrder();
+        orderWindow->exec();
+    }
+}
+
+// ---- the order list ----
+
+// A damaged file is kept aside: the clerk can still read the order in it.
+void TfrmMain::OpenOrder() {
+    const QString orderName = Constant(QStringLiteral("orderfile"));
+    TOrderList &order = session.Order();
+    if (!orderName.isEmpty() &&
+        order.Open(FavoritesFile(orderName)) == TOrderList::EOpened::Damaged) {
+        ShowMessage(kOrderDamaged.arg(ToNativePath(order.File())));
+    }
+    orderWindow = new TfrmOrder(order, errorSink, this);
+    connect(orderWindow, &TfrmOrder::OrderStored, this, [this](bool stored) {
+        if (!stored) {
+            ShowMessage(kOrderNotStored.arg(ToNativePath(session.Order().File())));
+        }
+    });
+}
+
+void TfrmMain::AddPartToOrder(int32_t part) {
+    const std::optional<RPartPlace> place = ReadPartPlace(session.Model(), part);
+    if (!place) {
+        return;
+    }
+    ROrderLine line{place->Row.Number,
+                    place->Row.Name,
+                    place->Model,
+                    place->ModelName,
+                    AssemblyPathText(*place),
+                    place->Row.Label.trimmed(),
+                    1,
+                    QString()};
+    TOrderList &order = session.Order();
+    const int index = order.Add(line);
+    if (index < 0) {
+        return;
+    }
+    if (!order.Store()) {
+        ShowMessage(kOrderNotStored.arg(ToNativePath(order.File())));
+    }
+    const ROrderLine &held = order.Lines().at(index);
+    ShowStatus(kOrderAdded.arg(held.Number, held.Name).arg(held.Quantity));
+}
+
+void TfrmMain::ShowPartOnPicture(int32_t part) {
+    SelectPartRows(part);
+    if (QTreeWidgetItem *row = partsList->selectedItems().value(0)) {
+        HighlightCallouts(row->text(0));
+        ScrollToHighlightedMark();
+    }
+}
+
+void TfrmMain::ShowMarkHints() {
+    for (const QPointer<TSkSpeedButton> &mark : calloutButtons) {
+        if (mark == nullptr) {
+            continue;
+        }
+        QStringList parts;
+        for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = partsList->topLevelItem(i);
+            if (TSkTreeEx::SameLatinText(TrimBlanks(row->text(0)), TrimBlanks(MarkLabel(mark)))) {
+                parts.append(row->text(1) + QStringLiteral(" — ") + row->text(2));
+            }
+        }
+        if (!parts.isEmpty()) {
+            mark->setToolTip(MarkLabel(mark) + u'\n' + parts.join(u'\n'));
+        }
+    }
+}
+
 // ---- history ----
 
 void TfrmMain::GoHistory(int index) {
     const int32_t id = session.StepHistory(index);
     if (id != 0) {
-        GoFavorite(QString::number(id) + QStringLiteral(".;"));
+        OpenEntry(QString::number(id) + QStringLiteral(".;"), session.Model());
     }
 }
 
@@ -722,9 +923,16 @@ QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening
     return item;
 }
 
+void TfrmMain::GoFavorite(const QString &text) {
+    OpenEntry(text, session.EntryModel(text));
+}
+
 // An id beyond the nearest known item is never read: a damaged id there
 // does no harm. One that the look-up needed ends the action.
-void TfrmMain::GoFavorite(const QString &text) {
+void TfrmMain::OpenEntry(const QString &text, int32_t model) {
+    if (model != session.Model() && !ChooseModel(model)) {
+        return;
+    }
     const RPathIds path = TCatalogSession::EntryPath(text);
     QTreeWidgetItem *item = OpenTreePath(path.Ids, ETreeOpening::WithDescendants);
     if (item == nullptr && path.Unreadable) {

@@ -24,6 +24,7 @@ class QTimer;
 class QTreeWidgetItem;
 class TfrmFind;
 class TfrmHistory;
+class TfrmOrder;
 class TSkLabel;
 class TSkListView;
 class TSkPanel;
@@ -58,8 +59,10 @@ public:
     // Opens the tree's selected assembly after a keyboard move has rested.
     QTimer *TreeMoveTimer() const { return treeMoveTimer; }
     TSkPopMenu *FavoritesMenu() const;
+    TSkPopMenu *ModelsMenu() const;
     TfrmFind *FindWindow() const;
     TfrmHistory *HistoryWindow() const;
+    TfrmOrder *OrderWindow() const;
     // "/info": every shown assembly tells its id first.
     void SetInfoSwitch(bool on) { infoSwitch = on; }
 
@@ -72,8 +75,16 @@ public:
     // Writes an exception that reached the application to the error log.
     void AppException(const QObject *sender, const std::exception_ptr &error) const;
 
-    // Loads the model named by "iselect_model" and fills the tree's top level.
+    // Loads the model chosen last (or, when none was, the one "iselect_model"
+    // names) and fills the tree's top level.
     void FillTree();
+    // Loads another model of the catalogue: its tree replaces the one shown,
+    // the history starts afresh, and the choice holds for the next start. A
+    // model the catalogue does not have is refused with a message (false).
+    bool ChooseModel(int32_t model);
+    // Pops up the catalogue's models below the control that fired the
+    // request, the loaded one checked; each item sends "model_go*model".
+    void ShowModelsMenu(const RHelpAction &request);
     // Reads the item's children the first time it opens.
     void TreeExpanding(QTreeWidgetItem *item);
     // Shows the picture and the parts of the tree's selected assembly.
@@ -102,6 +113,12 @@ public:
     // the part's rows; nothing for a part that belongs to no parts list.
     void GoToPart(int32_t part);
 
+    // Puts the part of the loaded model into the order list and stores it.
+    void AddPartToOrder(int32_t part);
+    // Highlights the marks of the part's row of the parts list and scrolls
+    // to them.
+    void ShowPartOnPicture(int32_t part);
+
     // Steps to an entry of the history; an index outside it does nothing.
     void GoHistory(int index);
     // Fills and shows the history window; nothing while the history is empty.
@@ -111,6 +128,7 @@ public:
     void AddToFavorites();
     // Selects and shows the assembly of a favourite entry (or of "id.;"),
     // reading the tree down to it where needed; nothing when it is not found.
+    // An entry of another model loads that model first.
     void GoFavorite(const QString &text);
     // Removes the entry when the list holds it; the file is written anyway.
     void DeleteFavorite(const QString &text);
@@ -131,6 +149,15 @@ public:
 
 private:
     void LoadDescription(TSkStract &stract);
+    void OpenOrder();
+    // The numbers and names of the rows of each mark's label as its hint.
+    void ShowMarkHints();
+    void OpenModelTree(int32_t model);
+    int32_t RememberedModel(int32_t defaultModel) const;
+    static bool IsCatalogueModel(int32_t model);
+    void ForgetShownAssembly();
+    // GoFavorite with the entry's model given.
+    void OpenEntry(const QString &text, int32_t model);
     void ShowModelSummary();
     void ShowAddOnButtons();
     // Shows the catalogue page with the keyboard in the assembly tree.
@@ -176,6 +203,10 @@ private:
     void HistoryNext(const RCommand &command, const RHelpAction &request);
     void HistoryPrev(const RCommand &command, const RHelpAction &request);
     void ShowHistory(const RCommand &command, const RHelpAction &request);
+    void ShowModels(const RCommand &command, const RHelpAction &request);
+    void ModelGo(const RCommand &command, const RHelpAction &request);
+    void OrderAdd(const RCommand &command, const RHelpAction &request);
+    void ShowOrder(const RCommand &command, const RHelpAction &request);
 
     QString programFolder; // with a trailing "\"
     TErrorSink errorSink;  // AppException, for the descriptions' loading
@@ -186,6 +217,7 @@ private:
     TSkStract *workStruct = nullptr; // the catalogue page
     QPointer<TfrmFind> findWindow;
     QPointer<TfrmHistory> historyWindow;
+    QPointer<TfrmOrder> orderWindow;
     // Made for the catalogue page, owned by their parents there.
     QPointer<TSkListView> partsList;
     QPointer<TSkTreeEx> assemblyTree;
@@ -198,4 +230,5 @@ private:
     QTimer *treeMoveTimer = nullptr;    // ShowMovedAssembly after the last keyboard move
     bool infoSwitch = false;            // "/info": every shown assembly tells its id first
     QPointer<TSkPopMenu> favoritesMenu; // rebuilt each time it pops up
+    QPointer<TSkPopMenu> modelsMenu;    // likewise
 };
