@@ -24,6 +24,7 @@
 #include "uFind.h"
 #include "uHistory.h"
 #include "uHooks.h"
+#include "uMarkHint.h"
 #include "uModelSummary.h"
 #include "uOrder.h"
 #include "uPartMenu.h"
@@ -850,7 +851,7 @@ void TfrmMain::ShowMarkHints() {
             }
         }
         if (!parts.isEmpty()) {
-            mark->setToolTip(MarkLabel(mark) + u'\n' + parts.join(u'\n'));
+            TMarkHint::Set(mark, MarkLabel(mark) + u'\n' + parts.join(u'\n'));
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -42,6 +43,7 @@ TPartMenu::TPartMenu(TSkListView *owner, const TCatalogSession &catalogSession)
                     emit ShowOnPicture(part);
                 }
             });
+    list->installEventFilter(this);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, &TPartMenu::Popup);
 }
@@ -51,8 +53,32 @@ QAction *TPartMenu::AddAction(const QString &caption, const QKeySequence &keys) 
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WidgetShortcut);
     menu->addAction(action);
-    list->addAction(action);
     return action;
+}
+
+// The keys reach the list as key presses (a shortcut they override never
+// fires), whether or not its window is the active one.
+bool TPartMenu::eventFilter(QObject *watched, QEvent *event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    QAction *action = key ? KeyAction(*static_cast<QKeyEvent *>(event)) : nullptr;
+    if (action == nullptr) {
+        return QObject::eventFilter(watched, event);
+    }
+    event->accept();
+    if (event->type() == QEvent::KeyPress) {
+        action->trigger();
+    }
+    return true;
+}
+
+QAction *TPartMenu::KeyAction(const QKeyEvent &event) const {
+    const QKeySequence pressed(event.keyCombination());
+    for (QAction *action : menu->actions()) {
+        if (action->shortcuts().contains(pressed)) {
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 // The row under the pointer is the one the menu acts on.

@@ -2,16 +2,18 @@
 
 // The context menu of a list whose rows stand for parts of the loaded model
 // (the parts list, the search results): copy the part's number or a
-// reference line, add the part to the order, show it on the picture. The
-// menu's actions are the list's too, so that their keys work there: Ctrl+C
-// copies the number, Ctrl+Enter adds the part to the order.
+// reference line, add the part to the order, show it on the picture. Their
+// keys work in the list: Ctrl+C copies the number, Ctrl+Enter adds the part
+// to the order.
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 
 #include <cstdint>
 
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QPoint;
 class TCatalogSession;
@@ -34,7 +36,13 @@ signals:
     void AddToOrder(int32_t part);
     void ShowOnPicture(int32_t part);
 
+protected:
+    // Ctrl+C on the list copies the number, not the list's own cell text.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The menu's action of the key; none for another key.
+    QAction *KeyAction(const QKeyEvent &event) const;
     QAction *AddAction(const QString &caption, const QKeySequence &keys);
     void Popup(const QPoint &at);
 
