@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RPreviewCase{"struct_main.txt", "", "", ""},
                       RPreviewCase{"struct_work.txt", "tree_detal", "list_detal", "paint_detal"},
                       RPreviewCase{"struct_find.txt", "", "list_find", ""},
-                      RPreviewCase{"struct_history.txt", "", "list_history", ""}),
+                      RPreviewCase{"struct_history.txt", "", "list_history", ""},
+                      RPreviewCase{"struct_order.txt", "", "list_order", ""}),
     [](const ::testing::TestParamInfo<RPreviewCase> &info) {
         const std::string file = info.param.description;
         return file.substr(0, file.find('.'));
