@@ -205,6 +205,15 @@ void TfrmMain::ShowModelSummary() {
     if (details != nullptr) {
         details->SetFullCaption(summary ? ModelDetails(*summary) : kNoCatalogueDetails);
     }
+    // The page's group tiles name assemblies of the catalogue's own model:
+    // in another model the same ids are other assemblies.
+    const bool ownModel = session.Model() == session.DefaultModel();
+    if (TSkLabel *groups = mainStruct->GetLabel(QStringLiteral("label_groups"))) {
+        groups->setVisible(ownModel);
+    }
+    if (TSkPanel *groups = mainStruct->GetPanel(QStringLiteral("panel_groups"))) {
+        groups->setVisible(ownModel);
+    }
 }
 
 void TfrmMain::ShowAddOnButtons() {

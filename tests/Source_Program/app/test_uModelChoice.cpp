@@ -2,6 +2,7 @@
 
 #include "platform.h"
 #include "skListView.h"
+#include "skPanel.h"
 #include "skPopMenu.h"
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
@@ -84,9 +85,15 @@ TEST_F(ModelChoice, AnotherModelReplacesTreeHistoryAndPictureAndHoldsForTheNextS
     EXPECT_TRUE(Window->Picture()->isHidden());
     EXPECT_TRUE(Window->CalloutButtons().isEmpty());
 
+    // The start page's group tiles open assemblies of the default model only.
+    EXPECT_TRUE(Window->MainStruct()->GetPanel(QStringLiteral("panel_groups"))->isHidden());
+
     Restart();
     EXPECT_EQ(Window->Session().Model(), kOtherModel);
     EXPECT_EQ(TopLevel(), SourceTopLevel(QStringLiteral("krechet.json")));
+    EXPECT_TRUE(Window->MainStruct()->GetPanel(QStringLiteral("panel_groups"))->isHidden());
+    Run(QStringLiteral("model_go*101"));
+    EXPECT_FALSE(Window->MainStruct()->GetPanel(QStringLiteral("panel_groups"))->isHidden());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 
