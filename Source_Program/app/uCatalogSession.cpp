@@ -2,6 +2,10 @@
 
 #include "uFavorites.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QStandardPaths>
+
 #include <algorithm>
 #include <utility>
 
@@ -65,6 +69,27 @@ void TCatalogSession::StoreFavorites() const {
     if (!favoritesFile.isEmpty() && !::StoreFavorites(favoritesFile, favorites) && storeFailed) {
         storeFailed(favoritesFile);
     }
+}
+
+QList<RPartUse> TCatalogSession::UsesHere(int32_t numberId) const {
+    return UsesInModel(model, numberId);
+}
+
+std::optional<QList<RPartUse>> TCatalogSession::UsesEverywhere(const QString &number,
+                                                               const TUseIndex::TStep &step) {
+    if (!useIndex.IsOpen() && !useIndex.Open(catalogueFolder, UseCacheFile(), model, step)) {
+        return std::nullopt;
+    }
+    return useIndex.Uses(number);
+}
+
+// One file per catalogue folder: two catalogues never share an index.
+QString TCatalogSession::UseCacheFile() const {
+    const QByteArray folder = QDir(catalogueFolder).absolutePath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex();
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/where-used-") + QString::fromLatin1(hash.left(16)) +
+           QStringLiteral(".txt");
 }
 
 RPartSearch TCatalogSession::FindByNumber(const QString &text, const TProgress &progress) const {

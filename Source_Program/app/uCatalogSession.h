@@ -8,6 +8,7 @@
 #include "uCatalog.h"
 #include "uFavorites.h"
 #include "uOrderList.h"
+#include "uPartUses.h"
 
 #include <QList>
 #include <QString>
@@ -87,6 +88,21 @@ public:
     TOrderList &Order() { return order; }
     const TOrderList &Order() const { return order; }
 
+    // ---- where a part number is used ----
+
+    // The catalogue's folder, whose data files the where-used index reads;
+    // the index is cached in the per-user cache folder.
+    void SetCatalogueFolder(const QString &folder) { catalogueFolder = folder; }
+    // The uses of the number (its id) in the loaded model.
+    QList<RPartUse> UsesHere(int32_t numberId) const;
+    // The uses of the number in every model of the catalogue; none when the
+    // index had to be built and the step cancelled it.
+    std::optional<QList<RPartUse>> UsesEverywhere(const QString &number,
+                                                  const TUseIndex::TStep &step);
+    // The index's cache file of the catalogue folder.
+    QString UseCacheFile() const;
+    const TUseIndex &UseIndex() const { return useIndex; }
+
     // ---- finding parts ----
 
     // The parts whose number begins with the text (of any letter case).
@@ -118,4 +134,6 @@ private:
     QString favoritesFile; // empty: the favourites are not kept
     TStoreFailed storeFailed;
     TOrderList order;
+    QString catalogueFolder;
+    TUseIndex useIndex;
 };

@@ -82,6 +82,10 @@ void TfrmFind::MakeFindObject(QWidget *parent, const QString &name, const QStrin
     auto *menu = new TPartMenu(list, session);
     connect(menu, &TPartMenu::ShowOnPicture, this, [this] { GoToPart(); });
     connect(menu, &TPartMenu::AddToOrder, this, &TfrmFind::PartForOrder);
+    connect(menu, &TPartMenu::WhereUsed, this, [this](int32_t part) {
+        close();
+        emit PartWhereUsed(part);
+    });
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToPart(); });
     connect(list, &TSkListView::RowEntered, this, [this] { GoToPart(); });
 }

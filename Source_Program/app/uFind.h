@@ -52,6 +52,8 @@ signals:
     void PartChosen(int32_t part);
     // The user asked for the result's part to go into the order.
     void PartForOrder(int32_t part);
+    // The user asked where the result's part is used; the window has closed.
+    void PartWhereUsed(int32_t part);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -29,12 +29,14 @@
 #include "uOrder.h"
 #include "uPartMenu.h"
 #include "uPartPlace.h"
+#include "uUses.h"
 #include "uUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
@@ -73,6 +75,7 @@ const QString kOrderDamaged =
 const QString kOrderAdded = QStringLiteral("%1 «%2» в заказе: %3 шт.");
 const QString kOrderNotStored = QStringLiteral("Заказ не записан в файл %1.");
 const QString kNoPartSelected = QStringLiteral("Выберите деталь в списке.");
+const QString kReadingModels = QStringLiteral("Чтение моделей каталога…");
 const QString kNoSuchModel = QStringLiteral("Модели %1 нет в этом каталоге.");
 // The start page's registry value of the model chosen last.
 const QString kChosenModelValue = QStringLiteral("model");
@@ -121,6 +124,11 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     historyWindow = new TfrmHistory(session, errorSink, this);
     connect(historyWindow, &TfrmHistory::EntryChosen, this, &TfrmMain::GoHistory);
     connect(findWindow, &TfrmFind::PartForOrder, this, &TfrmMain::AddPartToOrder);
+    connect(findWindow, &TfrmFind::PartWhereUsed, this, &TfrmMain::ShowWhereUsed);
+    session.SetCatalogueFolder(ToNativePath(programFolder));
+    usesWindow = new TfrmUses(errorSink, this);
+    connect(usesWindow, &TfrmUses::EverywhereWanted, this, &TfrmMain::ShowUsesEverywhere);
+    connect(usesWindow, &TfrmUses::UseChosen, this, &TfrmMain::GoToUse);
     OpenOrder();
     mainStruct->Activate();
     ShowAddOnButtons();
@@ -137,6 +145,7 @@ TfrmMain::~TfrmMain() {
     delete findWindow;
     delete historyWindow;
     delete orderWindow;
+    delete usesWindow;
     delete workStruct;
     delete mainStruct;
     CloseArchive();
@@ -176,6 +185,10 @@ TfrmHistory *TfrmMain::HistoryWindow() const {
 
 TfrmOrder *TfrmMain::OrderWindow() const {
     return orderWindow;
+}
+
+TfrmUses *TfrmMain::UsesWindow() const {
+    return usesWindow;
 }
 
 // Both descriptions go through the same handlers. A value that does not
@@ -254,6 +267,7 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
         auto *menu = new TPartMenu(list, session);
         connect(menu, &TPartMenu::AddToOrder, this, &TfrmMain::AddPartToOrder);
         connect(menu, &TPartMenu::ShowOnPicture, this, &TfrmMain::ShowPartOnPicture);
+        connect(menu, &TPartMenu::WhereUsed, this, &TfrmMain::ShowWhereUsed);
     } else if (auto *label = qobject_cast<QLabel *>(made)) {
         picture = label;
     }
@@ -839,6 +853,43 @@ void TfrmMain::AddPartToOrder(int32_t part) {
     ShowStatus(kOrderAdded.arg(held.Number, held.Name).arg(held.Quantity));
 }
 
+// ---- where a part is used ----
+
+void TfrmMain::ShowWhereUsed(int32_t part) {
+    const std::optional<RPartRow> row = ReadPartRow(part);
+    if (!row || usesWindow == nullptr) {
+        return;
+    }
+    const QString title =
+        row->Name.isEmpty() ? row->Number : row->Number + QStringLiteral(" — ") + row->Name;
+    usesWindow->ShowUses(row->Number, title, session.UsesHere(row->NumberId));
+    usesWindow->exec();
+}
+
+// The other models are loaded in turn while the index is built: the
+// progress window keeps the user out of the catalogue meanwhile.
+void TfrmMain::ShowUsesEverywhere(const QString &number) {
+    QProgressDialog progress(kReadingModels, QStringLiteral("Отмена"), 0, 0, usesWindow);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const std::optional<QList<RPartUse>> found =
+        session.UsesEverywhere(number, [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    if (found && usesWindow != nullptr) {
+        usesWindow->ShowEverywhere(*found);
+    }
+}
+
+void TfrmMain::GoToUse(const RPartUse &use) {
+    if (use.Model == session.Model() || ChooseModel(use.Model)) {
+        OpenAssemblyAtPart(use.Assembly, use.Part);
+    }
+}
+
 void TfrmMain::ShowPartOnPicture(int32_t part) {
     SelectPartRows(part);
     if (QTreeWidgetItem *row = partsList->selectedItems().value(0)) {
@@ -963,8 +1014,12 @@ void TfrmMain::ShowCataloguePage() {
 }
 
 void TfrmMain::GoToPart(int32_t part) {
-    QTreeWidgetItem *item = OpenTreePath(TCatalogSession::AssemblyPath(session.PartAssembly(part)),
-                                         ETreeOpening::PathOnly);
+    OpenAssemblyAtPart(session.PartAssembly(part), part);
+}
+
+void TfrmMain::OpenAssemblyAtPart(int32_t assembly, int32_t part) {
+    QTreeWidgetItem *item =
+        OpenTreePath(TCatalogSession::AssemblyPath(assembly), ETreeOpening::PathOnly);
     if (item == nullptr) {
         return;
     }

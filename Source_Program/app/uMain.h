@@ -25,6 +25,8 @@ class QTreeWidgetItem;
 class TfrmFind;
 class TfrmHistory;
 class TfrmOrder;
+class TfrmUses;
+struct RPartUse;
 class TSkLabel;
 class TSkListView;
 class TSkPanel;
@@ -63,6 +65,7 @@ public:
     TfrmFind *FindWindow() const;
     TfrmHistory *HistoryWindow() const;
     TfrmOrder *OrderWindow() const;
+    TfrmUses *UsesWindow() const;
     // "/info": every shown assembly tells its id first.
     void SetInfoSwitch(bool on) { infoSwitch = on; }
 
@@ -115,6 +118,13 @@ public:
 
     // Puts the part of the loaded model into the order list and stores it.
     void AddPartToOrder(int32_t part);
+    // Shows where the part's number is used in the loaded model.
+    void ShowWhereUsed(int32_t part);
+    // Shows where the number is used in every model, reading the models with
+    // a progress bar the user can cancel the first time.
+    void ShowUsesEverywhere(const QString &number);
+    // Opens the use's model, its assembly and the part's row.
+    void GoToUse(const RPartUse &use);
     // Highlights the marks of the part's row of the parts list and scrolls
     // to them.
     void ShowPartOnPicture(int32_t part);
@@ -150,6 +160,8 @@ public:
 private:
     void LoadDescription(TSkStract &stract);
     void OpenOrder();
+    // Opens the assembly with the part's rows selected.
+    void OpenAssemblyAtPart(int32_t assembly, int32_t part);
     // The numbers and names of the rows of each mark's label as its hint.
     void ShowMarkHints();
     void OpenModelTree(int32_t model);
@@ -218,6 +230,7 @@ private:
     QPointer<TfrmFind> findWindow;
     QPointer<TfrmHistory> historyWindow;
     QPointer<TfrmOrder> orderWindow;
+    QPointer<TfrmUses> usesWindow;
     // Made for the catalogue page, owned by their parents there.
     QPointer<TSkListView> partsList;
     QPointer<TSkTreeEx> assemblyTree;

@@ -37,6 +37,11 @@ TPartMenu::TPartMenu(TSkListView *owner, const TCatalogSession &catalogSession)
             emit AddToOrder(part);
         }
     });
+    connect(AddAction(QStringLiteral("Где применяется"), {}), &QAction::triggered, this, [this] {
+        if (const int32_t part = SelectedPart()) {
+            emit WhereUsed(part);
+        }
+    });
     connect(AddAction(QStringLiteral("Показать на рисунке"), {}), &QAction::triggered, this,
             [this] {
                 if (const int32_t part = SelectedPart()) {

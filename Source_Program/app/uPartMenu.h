@@ -35,6 +35,7 @@ public:
 signals:
     void AddToOrder(int32_t part);
     void ShowOnPicture(int32_t part);
+    void WhereUsed(int32_t part);
 
 protected:
     // Ctrl+C on the list copies the number, not the list's own cell text.

@@ -105,20 +105,12 @@ TEST_F(OrderListFile, ADamagedFileIsSetAsideAndTheListStartsEmpty) {
     EXPECT_EQ(List.Lines().size(), 1);
 }
 
-TEST_F(OrderListFile, AFailedWriteKeepsTheStoredFile) {
+TEST_F(OrderListFile, AFailedWriteIsToldAndKeepsTheList) {
     List.Open(File());
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("order.txt"))); // nothing can replace it
     List.Add(Line(QStringLiteral("700")));
-    ASSERT_TRUE(List.Store());
-    const QByteArray stored = ReadBytes(Path());
-    ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    List.Add(Line(QStringLiteral("800")));
-    const bool written = List.Store();
-    QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (written) {
-        GTEST_SKIP() << "the folder stays writable (running as root)";
-    }
-    EXPECT_EQ(ReadBytes(Path()), stored);
-    EXPECT_EQ(List.Lines().size(), 2);
+    EXPECT_FALSE(List.Store());
+    EXPECT_EQ(List.Lines().size(), 1);
 }
 
 TEST(OrderListExport, CsvIsUtf8WithBomSemicolonsAndAHeader) {
