@@ -3,11 +3,14 @@
 //   orvelo              the catalogue of the program folder
 //   orvelo /info        the same; every assembly shown tells its id first
 //   orvelo --show NAME  the developer's preview of one description
+//   orvelo --find NUMBER, orvelo --open MODEL/ASSEMBLY-ID[/LABEL]
+//                       see uCommandLine.h; a running program takes them over
 
 #include "gPack.h"
 #include "uApplication.h"
 #include "uBase.h"
 #include "uHooks.h"
+#include "uLaunchChannel.h"
 #include "uMain.h"
 #include "uShow.h"
 #include "uUserHooks.h"
@@ -32,11 +35,23 @@ int RunPreview(const QString &description) {
 // from: the folder becomes the working directory before the engine opens it.
 int RunCatalogue(TApplication &app) {
     const QString folder = GetExeFolder();
+    const RLaunchRequest request = ReadLaunchRequest(TApplication::arguments());
+    const QString channel = LaunchChannelName(folder);
+    if (request.Kind != RLaunchRequest::EKind::None && HandOverRequest(channel, request)) {
+        return 0;
+    }
     const bool opened = OpenBase(QStringLiteral("."));
     int result = 0;
     {
         TfrmMain window(folder);
+        TLaunchServer server(channel, nullptr);
+        QObject::connect(&server, &TLaunchServer::RequestArrived, &window,
+                         &TfrmMain::ApplyLaunchRequest);
         window.show();
+        if (request.Kind != RLaunchRequest::EKind::None) {
+            QTimer::singleShot(0, &window,
+                               [&window, request] { window.ApplyLaunchRequest(request); });
+        }
         if (!opened) {
             QTimer::singleShot(0, &window, [folder] {
                 ShowMessage(BaseFailureMessage(RemoveTrailingBackslash(folder)));

@@ -251,6 +251,16 @@ void TfrmFind::AddResultRow(int32_t part) {
     item->setText(2, ReadAssemblyCaption(TCatalogSession::PartAssembly(part)));
 }
 
+// The same command as the description's own choice of the number search.
+void TfrmFind::SearchForNumber(const QString &number) {
+    findStruct->RunAction(
+        QStringLiteral("set_find*0*data\\caption_find_number.txt*По номеру детали"));
+    if (findEdit != nullptr) {
+        findEdit->setText(number);
+        RunSearch();
+    }
+}
+
 // ---- going to the part ----
 
 void TfrmFind::GoToPart() {

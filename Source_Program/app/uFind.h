@@ -44,6 +44,9 @@ public:
     void DoFindAction(const RHelpAction &request);
     // Searches for the edit box's text unless it is the text searched last.
     void RunSearch();
+    // Switches to the number search and searches for the number, as if the
+    // user had typed it.
+    void SearchForNumber(const QString &number);
     // Reports the selected result's part and closes the window; nothing for
     // a part that belongs to no parts list.
     void GoToPart();

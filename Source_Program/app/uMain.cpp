@@ -32,6 +32,7 @@
 #include "uUses.h"
 #include "uUtils.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -75,6 +76,11 @@ const QString kOrderDamaged =
 const QString kOrderAdded = QStringLiteral("%1 «%2» в заказе: %3 шт.");
 const QString kOrderNotStored = QStringLiteral("Заказ не записан в файл %1.");
 const QString kNoPartSelected = QStringLiteral("Выберите деталь в списке.");
+const QString kBadOpenTarget =
+    QStringLiteral("Неверный адрес узла «%1»: нужно МОДЕЛЬ/УЗЕЛ или МОДЕЛЬ/УЗЕЛ/ПОЗИЦИЯ.");
+const QString kNoSuchAssembly = QStringLiteral("Узла %1 нет в модели %2.");
+// How often requests that wait for a modal window to close are tried again.
+constexpr int kRequestRetryMs = 300;
 const QString kReadingModels = QStringLiteral("Чтение моделей каталога…");
 const QString kNoSuchModel = QStringLiteral("Модели %1 нет в этом каталоге.");
 // The start page's registry value of the model chosen last.
@@ -102,6 +108,9 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     treeMoveTimer->setSingleShot(true);
     treeMoveTimer->setInterval(kTreeMoveDelayMs);
     connect(treeMoveTimer, &QTimer::timeout, this, &TfrmMain::ShowMovedAssembly);
+    requestTimer = new QTimer(this);
+    requestTimer->setInterval(kRequestRetryMs);
+    connect(requestTimer, &QTimer::timeout, this, &TfrmMain::ApplyWaitingRequests);
 
     mainStruct = new TSkStract(this, QStringLiteral("struct_main.txt"));
     LoadDescription(*mainStruct);
@@ -851,6 +860,70 @@ void TfrmMain::AddPartToOrder(int32_t part) {
     }
     const ROrderLine &held = order.Lines().at(index);
     ShowStatus(kOrderAdded.arg(held.Number, held.Name).arg(held.Quantity));
+}
+
+// ---- requests of other programs ----
+
+void TfrmMain::ApplyLaunchRequest(const RLaunchRequest &request) {
+    waitingRequests.append(request);
+    ApplyWaitingRequests();
+}
+
+// One at a time: a request that opens a modal window leaves the rest
+// waiting until it closes.
+void TfrmMain::ApplyWaitingRequests() {
+    while (!waitingRequests.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+           QApplication::activePopupWidget() == nullptr) {
+        const RLaunchRequest request = waitingRequests.takeFirst();
+        raise();
+        activateWindow();
+        if (!CatalogueAvailable()) {
+            continue;
+        }
+        if (request.Kind == RLaunchRequest::EKind::Open) {
+            OpenTarget(request.Value);
+        } else if (request.Kind == RLaunchRequest::EKind::Find && findWindow != nullptr) {
+            findWindow->SearchForNumber(request.Value);
+            findWindow->exec();
+        }
+    }
+    if (waitingRequests.isEmpty()) {
+        requestTimer->stop();
+    } else if (!requestTimer->isActive()) {
+        requestTimer->start();
+    }
+}
+
+void TfrmMain::OpenTarget(const QString &value) {
+    const std::optional<ROpenTarget> target = ParseOpenTarget(value);
+    if (!target) {
+        ShowMessage(kBadOpenTarget.arg(value));
+        return;
+    }
+    if (!ChooseModel(target->Model)) {
+        return;
+    }
+    if (ReadAssemblyCaption(target->Assembly).isEmpty()) {
+        ShowMessage(kNoSuchAssembly.arg(target->Assembly).arg(target->Model));
+        return;
+    }
+    OpenAssemblyAtPart(target->Assembly, 0);
+    if (!target->Label.isEmpty()) {
+        SelectLabelRows(target->Label);
+    }
+}
+
+void TfrmMain::SelectLabelRows(const QString &label) {
+    for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = partsList->topLevelItem(i);
+        if (TSkTreeEx::SameLatinText(TrimBlanks(row->text(0)), label)) {
+            partsList->setCurrentItem(row);
+            partsList->scrollToItem(row);
+            HighlightCallouts(row->text(0));
+            ScrollToHighlightedMark();
+            return;
+        }
+    }
 }
 
 // ---- where a part is used ----

@@ -8,6 +8,7 @@
 
 #include "skForm.h"
 #include "uCatalogSession.h"
+#include "uCommandLine.h"
 #include "uDescribedWindow.h"
 
 #include <QHash>
@@ -118,6 +119,11 @@ public:
 
     // Puts the part of the loaded model into the order list and stores it.
     void AddPartToOrder(int32_t part);
+    // Carries out what another program asked on the command line: "--find"
+    // opens the search with the number, "--open" the assembly with the
+    // label's rows. While a window of the program is modal it waits.
+    void ApplyLaunchRequest(const RLaunchRequest &request);
+
     // Shows where the part's number is used in the loaded model.
     void ShowWhereUsed(int32_t part);
     // Shows where the number is used in every model, reading the models with
@@ -160,6 +166,9 @@ public:
 private:
     void LoadDescription(TSkStract &stract);
     void OpenOrder();
+    void ApplyWaitingRequests();
+    void OpenTarget(const QString &value);
+    void SelectLabelRows(const QString &label);
     // Opens the assembly with the part's rows selected.
     void OpenAssemblyAtPart(int32_t assembly, int32_t part);
     // The numbers and names of the rows of each mark's label as its hint.
@@ -231,6 +240,8 @@ private:
     QPointer<TfrmHistory> historyWindow;
     QPointer<TfrmOrder> orderWindow;
     QPointer<TfrmUses> usesWindow;
+    QList<RLaunchRequest> waitingRequests; // arrived while a window was modal
+    QTimer *requestTimer = nullptr;        // ApplyWaitingRequests while any wait
     // Made for the catalogue page, owned by their parents there.
     QPointer<TSkListView> partsList;
     QPointer<TSkTreeEx> assemblyTree;
