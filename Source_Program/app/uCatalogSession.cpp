@@ -108,6 +108,24 @@ RPartSearch TCatalogSession::FindByNumber(const QString &text, const TProgress &
     return result;
 }
 
+RPartSearch TCatalogSession::FindByLooseNumber(const QString &text,
+                                               const TProgress &progress) const {
+    RPartSearch result;
+    result.Available = CatalogueOpen();
+    if (!result.Available || LooseNumber(text).isEmpty()) {
+        return result;
+    }
+    looseNumbers.Build(model);
+    const QList<int32_t> numbers = looseNumbers.NumbersStartingWith(text);
+    result.NumberCount = static_cast<int32_t>(numbers.size());
+    result.TooMany = result.NumberCount > kMaxNumbers;
+    if (!result.TooMany) {
+        result.ModelNumbers = result.NumberCount;
+        result.Parts = PartsWithValues(EPartValue::Number, numbers, progress);
+    }
+    return result;
+}
+
 RPartSearch TCatalogSession::FindByName(const QString &text, const TProgress &progress) const {
     RPartSearch result;
     const std::optional<QList<int32_t>> texts = ReadTextsContaining(text, progress);

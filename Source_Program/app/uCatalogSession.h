@@ -7,6 +7,7 @@
 
 #include "uCatalog.h"
 #include "uFavorites.h"
+#include "uLooseNumbers.h"
 #include "uOrderList.h"
 #include "uPartUses.h"
 
@@ -107,6 +108,10 @@ public:
 
     // The parts whose number begins with the text (of any letter case).
     RPartSearch FindByNumber(const QString &text, const TProgress &progress) const;
+    // The forgiving number search: the parts of the shown model whose number
+    // begins with the text, both folded (LooseNumber). Its numbers are those
+    // of the shown model only; the model's index is built on first use.
+    RPartSearch FindByLooseNumber(const QString &text, const TProgress &progress) const;
     // The parts whose name holds the text.
     RPartSearch FindByName(const QString &text, const TProgress &progress) const;
     // The assembly that lists the part; 0 for none.
@@ -136,4 +141,5 @@ private:
     TOrderList order;
     QString catalogueFolder;
     TUseIndex useIndex;
+    mutable TLooseNumberIndex looseNumbers; // of the model searched last
 };

@@ -49,6 +49,7 @@ TfrmFind::TfrmFind(const TCatalogSession &catalogSession, const TErrorSink &onEr
     const TQuietErrors quiet(*findStruct);
     findEdit = findStruct->GetEditBox(QStringLiteral("ed_find"));
     ReadFastFind();
+    ReadLooseFind();
     infoLabel = findStruct->GetLabel(QStringLiteral("label_info"));
 }
 
@@ -112,6 +113,8 @@ void TfrmFind::DoFindAction(const RHelpAction &request) {
         SetFind(GetParam(params, 1), GetParam(params, 2), GetParam(params, 3));
     } else if (command->Name == u"set_fast_find") {
         SetFastFind();
+    } else if (command->Name == u"set_loose_find") {
+        SetLooseFind();
     } else if (command->Name == u"enter_find") {
         RunSearch();
     } else {
@@ -152,6 +155,37 @@ void TfrmFind::SetFastFind() {
     if (TSkSpeedButton *button = findStruct->GetSpButton(QStringLiteral("but_find"))) {
         button->setEnabled(!fastFind);
     }
+}
+
+namespace {
+
+const QString kLooseBox = QStringLiteral("ch_loose_find");
+const QString kLooseValue = QStringLiteral("loose_find");
+
+} // namespace
+
+// Errors of the look-ups are quiet: the caller holds a TQuietErrors.
+void TfrmFind::ReadLooseFind() {
+    TSkCheckBox *box = findStruct->GetCheckBox(kLooseBox);
+    const QString stored =
+        findStruct->RegPath.isEmpty() ? QString() : findStruct->ReadReg(kLooseValue);
+    if (box != nullptr && !stored.isEmpty()) {
+        box->setChecked(stored == u"1");
+    }
+    looseFind = box != nullptr && box->isChecked();
+}
+
+void TfrmFind::SetLooseFind() {
+    {
+        const TQuietErrors quiet(*findStruct);
+        const TSkCheckBox *box = findStruct->GetCheckBox(kLooseBox);
+        looseFind = box != nullptr && box->isChecked();
+    }
+    if (!findStruct->RegPath.isEmpty()) {
+        findStruct->WriteReg(kLooseValue, looseFind ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    lastText.clear();
+    RunSearch();
 }
 
 // ---- searching ----
@@ -201,7 +235,8 @@ void TfrmFind::RunSearch() {
 }
 
 void TfrmFind::SearchByNumber(const QString &text) {
-    ShowFound(session.FindByNumber(text, LetEventsRun));
+    ShowFound(looseFind ? session.FindByLooseNumber(text, LetEventsRun)
+                        : session.FindByNumber(text, LetEventsRun));
 }
 
 void TfrmFind::SearchByName(const QString &text) {
