@@ -20,8 +20,8 @@ bool IsLeftOut(QChar c) {
 
 QChar Folded(QChar c) {
     const QChar upper = c.toUpper();
-    const char16_t *at = std::char_traits<char16_t>::find(kCyrillic, std::size(kCyrillic) - 1,
-                                                          upper.unicode());
+    const char16_t *at =
+        std::char_traits<char16_t>::find(kCyrillic, std::size(kCyrillic) - 1, upper.unicode());
     return at != nullptr ? QChar(kLatin[at - kCyrillic]) : upper;
 }
 

@@ -24,6 +24,7 @@
 #include "uFind.h"
 #include "uHistory.h"
 #include "uHooks.h"
+#include "uInfoRecords.h"
 #include "uMarkHint.h"
 #include "uModelSummary.h"
 #include "uOrder.h"
@@ -548,6 +549,8 @@ void TfrmMain::AddPartRow(int32_t part) {
     if (row->HasInfo) {
         item->setCheckState(0, Qt::Checked);
         item->setToolTip(0, kInfoHint);
+        // The records themselves on the number they belong to.
+        item->setToolTip(1, ReadInfoTexts(row->NumberId).join(u'\n'));
     }
     item->setText(1, row->Number);
     item->setText(2, row->Name);

@@ -3,6 +3,8 @@
 #include "skListView.h"
 #include "uCatalog.h"
 #include "uCatalogSession.h"
+#include "uHooks.h"
+#include "uInfoRecords.h"
 #include "uPartPlace.h"
 
 #include <QAction>
@@ -48,6 +50,8 @@ TPartMenu::TPartMenu(TSkListView *owner, const TCatalogSession &catalogSession)
                     emit ShowOnPicture(part);
                 }
             });
+    info = AddAction(QStringLiteral("Сведения о детали"), {});
+    connect(info, &QAction::triggered, this, [this] { ShowInfo(); });
     list->installEventFilter(this);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this, &TPartMenu::Popup);
@@ -93,6 +97,8 @@ void TPartMenu::Popup(const QPoint &at) {
         return;
     }
     list->setCurrentItem(row);
+    const std::optional<RPartRow> part = ReadPartRow(SelectedPart());
+    info->setEnabled(part && part->HasInfo);
     menu->popup(list->viewport()->mapToGlobal(at));
 }
 
@@ -104,6 +110,16 @@ void TPartMenu::CopyNumber() const {
     const int32_t part = SelectedPart();
     if (const std::optional<RPartRow> row = part != 0 ? ReadPartRow(part) : std::nullopt) {
         CopyText(row->Number);
+    }
+}
+
+void TPartMenu::ShowInfo() const {
+    const int32_t part = SelectedPart();
+    const std::optional<RPartRow> row = part != 0 ? ReadPartRow(part) : std::nullopt;
+    const QStringList texts = row ? ReadInfoTexts(row->NumberId) : QStringList();
+    if (!texts.isEmpty()) {
+        ShowMessage(row->Number + QStringLiteral(" — ") + row->Name + QStringLiteral(":\n") +
+                    texts.join(u'\n'));
     }
 }
 

@@ -2,7 +2,8 @@
 
 // The context menu of a list whose rows stand for parts of the loaded model
 // (the parts list, the search results): copy the part's number or a
-// reference line, add the part to the order, show it on the picture. Their
+// reference line, add the part to the order, show it on the picture, tell
+// where its number is used and what its info records say. Their
 // keys work in the list: Ctrl+C copies the number, Ctrl+Enter adds the part
 // to the order.
 
@@ -31,6 +32,8 @@ public:
     int32_t SelectedPart() const;
     void CopyNumber() const;
     void CopyReference() const;
+    // The texts of the part number's info records, in a message.
+    void ShowInfo() const;
 
 signals:
     void AddToOrder(int32_t part);
@@ -49,5 +52,6 @@ private:
 
     TSkListView *list; // the owner
     const TCatalogSession &session;
-    QMenu *menu = nullptr; // a child of the list
+    QMenu *menu = nullptr;   // a child of the list
+    QAction *info = nullptr; // enabled for a part with info records
 };

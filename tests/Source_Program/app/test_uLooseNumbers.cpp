@@ -55,7 +55,7 @@ TEST_F(LooseSearch, FindsTheModelsNumbersInTheEnginesOrder) {
     } cases[] = {
         {"5158", {"5158-1", "5158-2"}},
         {"5158 1", {"5158-1"}},
-        {"аб", {}},                 // "б" looks like no Latin letter
+        {"аб", {}},                  // "б" looks like no Latin letter
         {"ab1", {"AB12X", "АВ-12"}}, // Latin bytes before Cyrillic ones
         {"АВ12Х", {"AB12X"}},
         {"9", {}},

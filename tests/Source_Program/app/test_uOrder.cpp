@@ -159,3 +159,24 @@ TEST_F(PartsAndOrder, ADamagedOrderFileIsSetAsideWithAMessage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PartsAndOrder, InfoRecordsShowInTheRowsHintAndOnRequest) {
+    const int withInfo = static_cast<int>(RowCaptions().indexOf(QStringLiteral("9")));
+    ASSERT_GE(withInfo, 0);
+    const QTreeWidgetItem *row = List()->topLevelItem(withInfo);
+    ASSERT_EQ(row->checkState(0), Qt::Checked);
+    EXPECT_EQ(row->toolTip(1), QStringLiteral("Заменяется на номер с индексом -10"));
+
+    SelectRow(withInfo);
+    Choose(QStringLiteral("Сведения о детали"));
+    EXPECT_EQ(Messages, QStringList{row->text(1) + QStringLiteral(" — ") + row->text(2) +
+                                    QStringLiteral(":\nЗаменяется на номер с индексом -10")});
+    Messages.clear();
+    SelectRow(0); // no info records: nothing to tell
+    Choose(QStringLiteral("Сведения о детали"));
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+} // namespace
