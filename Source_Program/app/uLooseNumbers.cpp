@@ -3,43 +3,81 @@
 #include "cp1251codec.h"
 #include "uBase.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <array>
 
 namespace {
 
-// The Cyrillic capitals that look like Latin ones, and those Latin ones.
-constexpr char16_t kCyrillic[] = u"АВЕКМНОРСТХ";
-constexpr char16_t kLatin[] = u"ABEKMHOPCTX";
-
-bool IsLeftOut(QChar c) {
-    return c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'\t';
+// What each code page 1251 byte folds to; 0: left out.
+std::array<unsigned char, 256> MakeFolding() {
+    std::array<unsigned char, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        table[b] = static_cast<unsigned char>(b);
+    }
+    for (unsigned char dropped : {' ', '-', '.', '/', '\t'}) {
+        table[dropped] = 0;
+    }
+    for (int b = 'a'; b <= 'z'; ++b) {
+        table[b] = static_cast<unsigned char>(b - 'a' + 'A');
+    }
+    for (int b = 0xE0; b <= 0xFF; ++b) { // Cyrillic small letters
+        table[b] = static_cast<unsigned char>(b - 0x20);
+    }
+    table[0xB8] = 0xA8; // ё
+    // А В Е К М Н О Р С Т Х, capital and (folded above) small.
+    const unsigned char cyrillic[] = {0xC0, 0xC2, 0xC5, 0xCA, 0xCC, 0xCD,
+                                      0xCE, 0xD0, 0xD1, 0xD2, 0xD5};
+    const char latin[] = "ABEKMHOPCTX";
+    for (size_t i = 0; i < std::size(cyrillic); ++i) {
+        table[cyrillic[i]] = static_cast<unsigned char>(latin[i]);
+        table[cyrillic[i] + 0x20] = static_cast<unsigned char>(latin[i]);
+    }
+    return table;
 }
 
-QChar Folded(QChar c) {
-    const QChar upper = c.toUpper();
-    const char16_t *at =
-        std::char_traits<char16_t>::find(kCyrillic, std::size(kCyrillic) - 1, upper.unicode());
-    return at != nullptr ? QChar(kLatin[at - kCyrillic]) : upper;
+const std::array<unsigned char, 256> kFolding = MakeFolding();
+
+// The bytes up to their ending zero, folded: through a buffer on the stack,
+// since this runs for every number of a model.
+std::string FoldBytes(const char *bytes) {
+    std::string folded;
+    char buffer[64];
+    size_t used = 0;
+    for (const char *at = bytes; at != nullptr && *at != 0; ++at) {
+        if (const unsigned char c = kFolding[static_cast<unsigned char>(*at)]) {
+            buffer[used++] = static_cast<char>(c);
+            if (used == sizeof buffer) {
+                folded.append(buffer, used);
+                used = 0;
+            }
+        }
+    }
+    return folded.append(buffer, used);
+}
+
+std::string FoldText(const QString &text) {
+    return FoldBytes(ToCp1251(text).constData());
+}
+
+constexpr size_t kKeyBytes = 16;
+
+unsigned __int128 KeyOf(const std::string &folded) {
+    unsigned __int128 key = 0;
+    for (size_t i = 0; i < kKeyBytes; ++i) {
+        key = (key << 8) | (i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0U);
+    }
+    return key;
 }
 
 } // namespace
 
 QString LooseNumber(const QString &text) {
-    QString folded;
-    folded.reserve(text.size());
-    for (QChar c : text) {
-        if (!IsLeftOut(c)) {
-            folded += Folded(c);
-        }
-    }
-    return folded;
+    const std::string folded = FoldText(text);
+    return FromCp1251(QByteArray(folded.data(), static_cast<qsizetype>(folded.size())));
 }
 
 // Every record of the model is read once for its number's id; each number
-// is then read and folded once.
+// is then folded once.
 void TLooseNumberIndex::Build(int32_t number) {
     if (model == number) {
         return;
@@ -50,36 +88,45 @@ void TLooseNumberIndex::Build(int32_t number) {
     if (base == nullptr) {
         return;
     }
-    QSet<int32_t> ids;
+    std::vector<bool> seen;
     std::array<int32_t, 4> values{};
     for (int32_t h = base->part_find_first(-1, -1); h != 0; h = base->part_find_next(h, -1, -1)) {
-        if (base->part_values(h, values.data()) == 1) {
-            ids.insert(values[1]);
+        if (base->part_values(h, values.data()) != 1 || values[1] < 0) {
+            continue;
+        }
+        const auto id = static_cast<size_t>(values[1]);
+        if (id >= seen.size()) {
+            seen.resize(std::max(id + 1, seen.size() * 2));
+        }
+        if (!seen[id]) {
+            seen[id] = true;
+            std::string folded = FoldBytes(base->ndata_string(values[1]));
+            const unsigned __int128 key = KeyOf(folded);
+            entries.push_back({key, std::move(folded), values[1]});
         }
     }
-    entries.reserve(ids.size());
-    for (int32_t id : std::as_const(ids)) {
-        const char *text = base->ndata_string(id);
-        const QByteArray bytes = text != nullptr ? QByteArray(text) : QByteArray();
-        entries.append({LooseNumber(FromCp1251(bytes)), bytes, id});
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const REntry &a, const REntry &b) { return a.Folded < b.Folded; });
+    // Equal keys hold the same first bytes: the rest decides.
+    std::sort(entries.begin(), entries.end(), [](const REntry &a, const REntry &b) {
+        return a.Key != b.Key ? a.Key < b.Key : a.Folded.size() > kKeyBytes && a.Folded < b.Folded;
+    });
 }
 
+// The engine keeps its numbers in ascending byte order: the few found are
+// put in that order by their own bytes.
 QList<int32_t> TLooseNumberIndex::NumbersStartingWith(const QString &text) const {
-    const QString wanted = LooseNumber(text);
+    const std::string wanted = FoldText(text);
     auto at = std::lower_bound(entries.begin(), entries.end(), wanted,
-                               [](const REntry &e, const QString &w) { return e.Folded < w; });
-    QList<const REntry *> found;
-    for (; at != entries.end() && at->Folded.startsWith(wanted); ++at) {
-        found.append(&*at);
+                               [](const REntry &e, const std::string &w) { return e.Folded < w; });
+    std::vector<std::pair<std::string, int32_t>> found;
+    base_ops *base = Base();
+    for (; at != entries.end() && at->Folded.compare(0, wanted.size(), wanted) == 0; ++at) {
+        const char *number = base != nullptr ? base->ndata_string(at->Id) : nullptr;
+        found.emplace_back(number != nullptr ? number : "", at->Id);
     }
-    std::sort(found.begin(), found.end(),
-              [](const REntry *a, const REntry *b) { return a->Bytes < b->Bytes; });
+    std::sort(found.begin(), found.end()); // std::string compares bytes unsigned
     QList<int32_t> numbers;
-    for (const REntry *entry : found) {
-        numbers.append(entry->Id);
+    for (const auto &entry : found) {
+        numbers.append(entry.second);
     }
     return numbers;
 }

@@ -4,12 +4,16 @@
 // compared with spaces, "-", "." and "/" left out, letters in upper case and
 // the Cyrillic letters that look like Latin ones (А, В, Е, К, М, Н, О, Р, С,
 // Т, Х) taken for those. The loaded model's numbers are folded once into a
-// sorted index that a typed beginning is looked up in.
+// sorted index that a typed beginning is looked up in. The folding works on
+// the numbers' code page 1251 bytes, as the engine keeps them, so that a
+// model of half a million numbers is indexed in a blink.
 
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The folded form of a number or of what is typed.
 QString LooseNumber(const QString &text);
@@ -28,10 +32,12 @@ public:
 
 private:
     struct REntry {
-        QString Folded;
-        QByteArray Bytes; // the number in code page 1251: the engine's order
+        // The first 16 folded bytes, big-endian (shorter forms padded with
+        // zeros): most numbers are ordered by it alone.
+        unsigned __int128 Key = 0;
+        std::string Folded; // code page 1251 bytes
         int32_t Id = 0;
     };
-    QList<REntry> entries; // by Folded
-    int32_t model = -1;    // none built
+    std::vector<REntry> entries; // by Folded
+    int32_t model = -1;          // none built
 };
