@@ -61,9 +61,10 @@ std::string FoldText(const QString &text) {
 
 constexpr size_t kKeyBytes = 16;
 
-unsigned __int128 KeyOf(const std::string &folded) {
-    unsigned __int128 key = 0;
-    for (size_t i = 0; i < kKeyBytes; ++i) {
+// Eight folded bytes from the offset, big-endian, zeros past the end.
+uint64_t KeyPart(const std::string &folded, size_t offset) {
+    uint64_t key = 0;
+    for (size_t i = offset; i < offset + kKeyBytes / 2; ++i) {
         key = (key << 8) | (i < folded.size() ? static_cast<unsigned char>(folded[i]) : 0U);
     }
     return key;
@@ -101,13 +102,17 @@ void TLooseNumberIndex::Build(int32_t number) {
         if (!seen[id]) {
             seen[id] = true;
             std::string folded = FoldBytes(base->ndata_string(values[1]));
-            const unsigned __int128 key = KeyOf(folded);
-            entries.push_back({key, std::move(folded), values[1]});
+            const uint64_t high = KeyPart(folded, 0);
+            const uint64_t low = KeyPart(folded, kKeyBytes / 2);
+            entries.push_back({high, low, std::move(folded), values[1]});
         }
     }
     // Equal keys hold the same first bytes: the rest decides.
     std::sort(entries.begin(), entries.end(), [](const REntry &a, const REntry &b) {
-        return a.Key != b.Key ? a.Key < b.Key : a.Folded.size() > kKeyBytes && a.Folded < b.Folded;
+        if (a.KeyHigh != b.KeyHigh) {
+            return a.KeyHigh < b.KeyHigh;
+        }
+        return a.KeyLow != b.KeyLow ? a.KeyLow < b.KeyLow : a.Folded < b.Folded;
     });
 }
 

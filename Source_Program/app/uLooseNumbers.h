@@ -32,9 +32,10 @@ public:
 
 private:
     struct REntry {
-        // The first 16 folded bytes, big-endian (shorter forms padded with
-        // zeros): most numbers are ordered by it alone.
-        unsigned __int128 Key = 0;
+        // The first 16 folded bytes, big-endian in two halves (shorter
+        // forms padded with zeros): most numbers are ordered by them alone.
+        uint64_t KeyHigh = 0;
+        uint64_t KeyLow = 0;
         std::string Folded; // code page 1251 bytes
         int32_t Id = 0;
     };

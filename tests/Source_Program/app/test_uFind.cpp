@@ -315,10 +315,12 @@ TEST_F(SearchWindow, TheForgivingOptionIgnoresSeparatorsAndIsRemembered) {
     Type(QStringLiteral("1 2.3/4"));
     EXPECT_EQ(Column(0), (QStringList{"1234", "1234", "12345"}));
 
-    Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path())); // the next run
+    Window.reset(); // the next run
+    Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path()));
     EXPECT_TRUE(Find().LooseFind());
     QTest::mouseClick(Find().FindStruct()->GetCheckBox(QStringLiteral("ch_loose_find")),
                       Qt::LeftButton);
+    Window.reset();
     Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path()));
     EXPECT_FALSE(Find().LooseFind());
 }
