@@ -3,7 +3,9 @@
 // key press that completes the text to the filled and painted list:
 //   NumberSearch  a number beginning that at most 30 numbers of all models
 //                 share, with as many of the searched model as there are;
-//   NameSearch    a piece of a name found in about 1% of the part names.
+//   NameSearch    a piece of a name found in about 1% of the part names;
+//   LooseIndex    folding the searched model's numbers for the forgiving
+//                 number search (once per model, on its first search).
 // The window runs with the demo interface; the searched model is loaded
 // after the main window is built. Offscreen unless QT_QPA_PLATFORM says
 // otherwise.
@@ -19,6 +21,7 @@
 #include "uBase.h"
 #include "uCatalog.h"
 #include "uFind.h"
+#include "uLooseNumbers.h"
 #include "uMain.h"
 #include "uUtils.h"
 
@@ -133,6 +136,24 @@ void Search(benchmark::State &state, int mode) {
     CloseBase();
 }
 
+// The index alone: every record of the model read for its number, each
+// number folded once and the whole sorted.
+void LooseIndex(benchmark::State &state) {
+    static TBenchFolder folder;
+    if (!OpenBase(folder.Path()) || !LoadModel(synthetic::benchModel)) {
+        state.SkipWithError("the catalogue does not open");
+        return;
+    }
+    int numbers = 0;
+    for (auto _ : state) {
+        TLooseNumberIndex index;
+        index.Build(synthetic::benchModel);
+        numbers = index.Size();
+    }
+    state.counters["numbers"] = numbers;
+    CloseBase();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -141,6 +162,7 @@ int main(int argc, char **argv) {
         [] {
             benchmark::RegisterBenchmark("NumberSearch", Search, 0)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("NameSearch", Search, 1)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("LooseIndex", LooseIndex)->Unit(benchmark::kMillisecond);
         },
         {{"NumberSearch", 20}, {"NameSearch", 80}});
 }

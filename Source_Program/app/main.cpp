@@ -1,4 +1,5 @@
-// orvelo: the catalogue viewer (uCommandLine.h lists its command line).
+// orvelo: the catalogue viewer (uCommandLine.h lists its command line; a
+// running program takes over "--find" and "--open", see uLaunchChannel.h).
 
 #include "gPack.h"
 #include "skMediaPlayback.h"
@@ -6,6 +7,7 @@
 #include "uBase.h"
 #include "uCommandLine.h"
 #include "uHooks.h"
+#include "uLaunchChannel.h"
 #include "uMain.h"
 #include "uShow.h"
 #include "uUserHooks.h"
@@ -29,11 +31,23 @@ int RunPreview(const QString &description) {
 // from: the folder becomes the working directory before the engine opens it.
 int RunCatalogue(TApplication &app) {
     const QString folder = GetExeFolder();
+    const RLaunchRequest request = ReadLaunchRequest(TApplication::arguments());
+    const QString channel = LaunchChannelName(folder);
+    if (request.Kind != RLaunchRequest::EKind::None && HandOverRequest(channel, request)) {
+        return 0;
+    }
     const bool opened = OpenBase(QStringLiteral("."));
     int result = 0;
     {
         TfrmMain window(folder);
+        TLaunchServer server(channel, nullptr);
+        QObject::connect(&server, &TLaunchServer::RequestArrived, &window,
+                         &TfrmMain::ApplyLaunchRequest);
         window.show();
+        if (request.Kind != RLaunchRequest::EKind::None) {
+            QTimer::singleShot(0, &window,
+                               [&window, request] { window.ApplyLaunchRequest(request); });
+        }
         if (!opened) {
             QTimer::singleShot(0, &window, [folder] {
                 ShowMessage(BaseFailureMessage(RemoveTrailingBackslash(folder)));

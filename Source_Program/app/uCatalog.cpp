@@ -161,6 +161,7 @@ RPartRow PartRowOf(int32_t part, const TPartValues &values) {
     row.Label = EngineText(base->part_string(values[3]));
     row.HasInfo = base->info_exists(values[1]) == 1;
     row.Number = EngineText(base->ndata_string(values[1]));
+    row.NumberId = values[1];
     SplitPartText(EngineText(base->part_string(values[0])), row.Name, row.Remark);
     return row;
 }

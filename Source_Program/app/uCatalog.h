@@ -44,6 +44,7 @@ struct RPartRow {
     QString Label;        // position label
     bool HasInfo = false; // the part number has info records
     QString Number;       // part number
+    int32_t NumberId = 0; // its id in the catalogue's number pool
     QString Name;         // the text before its first tab
     QString Remark;       // see SplitPartText
 };

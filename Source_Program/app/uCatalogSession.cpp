@@ -2,11 +2,18 @@
 
 #include "uFavorites.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QStandardPaths>
+
 #include <algorithm>
 #include <utility>
 
+// The visits are those of one model: its assembly ids mean nothing in another.
 bool TCatalogSession::OpenModel(int32_t number) {
     model = number;
+    history.clear();
+    current = 0;
     return LoadModel(number);
 }
 
@@ -45,8 +52,14 @@ void TCatalogSession::RereadFavorites() {
 }
 
 EFavoriteChange TCatalogSession::AddFavorite(const QList<int32_t> &pathUp, const QString &caption) {
-    const QString entry = FavoriteEntry(pathUp, caption);
+    const int32_t marked = model == defaultModel ? 0 : model;
+    const QString entry = FavoriteEntry(pathUp, caption, marked);
     return ChangeFavorites([&entry](QStringList &list) { return AddFavoriteEntry(list, entry); });
+}
+
+int32_t TCatalogSession::EntryModel(const QString &entry) const {
+    const int32_t carried = FavoriteModel(entry);
+    return carried != 0 ? carried : defaultModel;
 }
 
 EFavoriteChange TCatalogSession::DeleteFavorite(const QString &entry) {
@@ -70,6 +83,27 @@ EFavoriteChange TCatalogSession::ChangeFavorites(const std::function<bool(QStrin
     return update.Changed ? EFavoriteChange::Done : EFavoriteChange::Unchanged;
 }
 
+QList<RPartUse> TCatalogSession::UsesHere(int32_t numberId) const {
+    return UsesInModel(model, numberId);
+}
+
+std::optional<QList<RPartUse>> TCatalogSession::UsesEverywhere(const QString &number,
+                                                               const TUseIndex::TStep &step) {
+    if (!useIndex.IsOpen() && !useIndex.Open(catalogueFolder, UseCacheFile(), model, step)) {
+        return std::nullopt;
+    }
+    return useIndex.Uses(number);
+}
+
+// One file per catalogue folder: two catalogues never share an index.
+QString TCatalogSession::UseCacheFile() const {
+    const QByteArray folder = QDir(catalogueFolder).absolutePath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex();
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/where-used-") + QString::fromLatin1(hash.left(16)) +
+           QStringLiteral(".txt");
+}
+
 RPartSearch TCatalogSession::FindByNumber(const QString &text, const TProgress &progress) const {
     RPartSearch result;
     result.Available = CatalogueOpen();
@@ -82,6 +116,24 @@ RPartSearch TCatalogSession::FindByNumber(const QString &text, const TProgress &
         const QList<int32_t> numbers = ReadNumbersWithPrefix(text, progress);
         result.ModelNumbers = static_cast<int32_t>(numbers.size());
         result.Parts = PartsWithValues(EPartValue::Number, numbers, progress, &result.Records);
+    }
+    return result;
+}
+
+RPartSearch TCatalogSession::FindByLooseNumber(const QString &text,
+                                               const TProgress &progress) const {
+    RPartSearch result;
+    result.Available = CatalogueOpen();
+    if (!result.Available || LooseNumber(text).isEmpty()) {
+        return result;
+    }
+    looseNumbers.Build(model);
+    const QList<int32_t> numbers = looseNumbers.NumbersStartingWith(text);
+    result.NumberCount = static_cast<int32_t>(numbers.size());
+    result.TooMany = result.NumberCount > kMaxNumbers;
+    if (!result.TooMany) {
+        result.ModelNumbers = result.NumberCount;
+        result.Parts = PartsWithValues(EPartValue::Number, numbers, progress);
     }
     return result;
 }

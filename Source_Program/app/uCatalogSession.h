@@ -7,6 +7,9 @@
 
 #include "uCatalog.h"
 #include "uFavorites.h"
+#include "uLooseNumbers.h"
+#include "uOrderList.h"
+#include "uPartUses.h"
 
 #include <QList>
 #include <QString>
@@ -52,9 +55,13 @@ public:
     // all models, begin with the text.
     static constexpr int kMaxNumbers = 30;
 
-    // Loads the model; false when it does not load.
+    // Loads the model and starts its history afresh; false when it does not
+    // load.
     bool OpenModel(int32_t model);
     int32_t Model() const { return model; }
+    // The catalogue's own model, which entries without a model stand for.
+    void SetDefaultModel(int32_t number) { defaultModel = number; }
+    int32_t DefaultModel() const { return defaultModel; }
 
     // ---- the visits ----
 
@@ -79,15 +86,42 @@ public:
     // Entries "57.12.3.;caption", newest first: with a favourites file,
     // what it held when last read or written.
     const QStringList &Favorites() const { return favorites; }
-    // Puts the assembly at the top of the list stored now and stores it.
+    // Puts the assembly of the loaded model at the top of the list stored
+    // now and stores it.
     EFavoriteChange AddFavorite(const QList<int32_t> &pathUp, const QString &caption);
+    // The model of a favourite entry: the one it carries, else the default.
+    int32_t EntryModel(const QString &entry) const;
     // Removes the entry from the list stored now, when it holds it.
     EFavoriteChange DeleteFavorite(const QString &entry);
+
+    // ---- the order list ----
+
+    TOrderList &Order() { return order; }
+    const TOrderList &Order() const { return order; }
+
+    // ---- where a part number is used ----
+
+    // The catalogue's folder, whose data files the where-used index reads;
+    // the index is cached in the per-user cache folder.
+    void SetCatalogueFolder(const QString &folder) { catalogueFolder = folder; }
+    // The uses of the number (its id) in the loaded model.
+    QList<RPartUse> UsesHere(int32_t numberId) const;
+    // The uses of the number in every model of the catalogue; none when the
+    // index had to be built and the step cancelled it.
+    std::optional<QList<RPartUse>> UsesEverywhere(const QString &number,
+                                                  const TUseIndex::TStep &step);
+    // The index's cache file of the catalogue folder.
+    QString UseCacheFile() const;
+    const TUseIndex &UseIndex() const { return useIndex; }
 
     // ---- finding parts ----
 
     // The parts whose number begins with the text (of any letter case).
     RPartSearch FindByNumber(const QString &text, const TProgress &progress) const;
+    // The forgiving number search: the parts of the shown model whose number
+    // begins with the text, both folded (LooseNumber). Its numbers are those
+    // of the shown model only; the model's index is built on first use.
+    RPartSearch FindByLooseNumber(const QString &text, const TProgress &progress) const;
     // The parts whose name holds the text.
     RPartSearch FindByName(const QString &text, const TProgress &progress) const;
     // The assembly that lists the part; 0 for none.
@@ -108,9 +142,14 @@ private:
     EFavoriteChange ChangeFavorites(const std::function<bool(QStringList &)> &change);
 
     int32_t model = 0;
+    int32_t defaultModel = 0;
     QStringList history;
     int current = 0; // index into history; 0 until the second visit
     QStringList favorites;
     QString favoritesFile; // empty: the favourites are not kept
     TStoreFailed storeFailed;
+    TOrderList order;
+    QString catalogueFolder;
+    TUseIndex useIndex;
+    mutable TLooseNumberIndex looseNumbers; // of the model searched last
 };

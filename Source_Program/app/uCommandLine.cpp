@@ -38,7 +38,15 @@ TCommandLine::TCommandLine()
       showOption(QStringLiteral("show"),
                  QStringLiteral("Preview one interface description alone "
                                 "(for example struct_main.txt)."),
-                 QStringLiteral("DESCRIPTION")) {
+                 QStringLiteral("DESCRIPTION")),
+      findOption(QStringLiteral("find"),
+                 QStringLiteral("Open the search with the part number typed (in the running "
+                                "program when there is one)."),
+                 QStringLiteral("NUMBER")),
+      openOption(QStringLiteral("open"),
+                 QStringLiteral("Open that assembly of that model, with the position's rows "
+                                "selected (in the running program when there is one)."),
+                 QStringLiteral("MODEL/ASSEMBLY-ID[/LABEL]")) {
     parser.setApplicationDescription(
         QStringLiteral("The auto-parts catalogue viewer. It opens the catalogue of the folder "
                        "the program lives in, with the interface from interface.dat there."));
@@ -46,6 +54,8 @@ TCommandLine::TCommandLine()
     parser.addOption(helpOption);
     parser.addOption(versionOption);
     parser.addOption(showOption);
+    parser.addOption(findOption);
+    parser.addOption(openOption);
     parser.addPositionalArgument(kInfoSwitch,
                                  QStringLiteral("Every assembly shown tells its id first."),
                                  QStringLiteral("[/info]"));

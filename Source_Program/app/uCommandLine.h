@@ -6,6 +6,10 @@
 //   orvelo                  the catalogue of the program folder
 //   orvelo /info            the same; every assembly shown tells its id first
 //   orvelo --show NAME      the developer's preview of one description
+//   orvelo --find NUMBER    the search window with the number typed
+//   orvelo --open MODEL/ASSEMBLY-ID[/LABEL]
+//                           that assembly, the label's rows selected
+//                           (both handed to a running program: uLaunchChannel)
 //   orvelo --help | --version
 //
 // The options of Qt itself ("-platform offscreen", "-style ...") are accepted
@@ -60,6 +64,8 @@ private:
     QCommandLineOption helpOption;
     QCommandLineOption versionOption;
     QCommandLineOption showOption;
+    QCommandLineOption findOption; // read by ReadLaunchRequest (uLaunchRequest)
+    QCommandLineOption openOption;
     ECommandLineAction action = ECommandLineAction::Catalogue;
     QString text;
 };

@@ -13,18 +13,30 @@
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
+constexpr char16_t kModelMark = u'@';
 
 // How long a copy waits for another one's write to end.
 constexpr int kLockWaitMs = 3000;
 
 } // namespace
 
-QString FavoriteEntry(const QList<int32_t> &pathIds, const QString &caption) {
+QString FavoriteEntry(const QList<int32_t> &pathIds, const QString &caption, int32_t model) {
     QString entry;
     for (int32_t id : pathIds) {
         entry += QString::number(id) + u'.';
     }
+    if (model != 0) {
+        entry += kModelMark + QString::number(model);
+    }
     return entry + u';' + caption;
+}
+
+int32_t FavoriteModel(const QString &entry) {
+    const QString path = FavoritePath(entry);
+    const QString last = path.mid(path.lastIndexOf(u'.') + 1);
+    bool number = false;
+    const int32_t model = last.startsWith(kModelMark) ? last.mid(1).toInt(&number) : 0;
+    return number && model > 0 ? model : 0;
 }
 
 QString FavoritePath(const QString &entry) {

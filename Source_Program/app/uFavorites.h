@@ -17,8 +17,12 @@
 inline constexpr int kMaxFavorites = 30;
 
 // The entry of an assembly: ids from the assembly up to its top-level
-// ancestor, then its caption.
-QString FavoriteEntry(const QList<int32_t> &pathIds, const QString &caption);
+// ancestor, then its caption. An assembly of a model other than the
+// catalogue's default one carries its model after the ids ("57.12.3.@102;"):
+// a piece without "." ends a path, so a reader of ids alone passes over it.
+QString FavoriteEntry(const QList<int32_t> &pathIds, const QString &caption, int32_t model = 0);
+// The model an entry carries; 0 when it carries none (the default model).
+int32_t FavoriteModel(const QString &entry);
 // The text before the entry's first ";" (empty without one), and after it.
 QString FavoritePath(const QString &entry);
 QString FavoriteCaption(const QString &entry);

@@ -14,6 +14,7 @@
 #include "uCatalogSession.h"
 #include "uEventPacer.h"
 #include "uHooks.h"
+#include "uPartMenu.h"
 #include "uUtils.h"
 
 namespace {
@@ -39,6 +40,7 @@ TfrmFind::TfrmFind(const TCatalogSession &catalogSession, const TErrorSink &onEr
     const TQuietErrors quiet(*findStruct);
     findEdit = findStruct->GetEditBox(QStringLiteral("ed_find"));
     ReadFastFind();
+    ReadLooseFind();
     infoLabel = findStruct->GetLabel(QStringLiteral("label_info"));
 }
 
@@ -68,6 +70,14 @@ void TfrmFind::MakeFindObject(QWidget *parent, const QString &name, const QStrin
     TSkListView *list = MakeSectionList(*findStruct, parent, name, type);
     list->setAlternatingRowColors(true);
     resultList = list;
+    // Shown on the picture means opened there, as a double click does.
+    auto *menu = new TPartMenu(list, session);
+    connect(menu, &TPartMenu::ShowOnPicture, this, [this] { GoToPart(); });
+    connect(menu, &TPartMenu::AddToOrder, this, &TfrmFind::PartForOrder);
+    connect(menu, &TPartMenu::WhereUsed, this, [this](int32_t part) {
+        close();
+        emit PartWhereUsed(part);
+    });
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToPart(); });
     connect(list, &TSkListView::RowEntered, this, [this] { GoToPart(); });
 }
@@ -94,6 +104,8 @@ void TfrmFind::DoFindAction(const RHelpAction &request) {
         SetFind(GetParam(params, 1), GetParam(params, 2), GetParam(params, 3));
     } else if (command->Name == u"set_fast_find") {
         SetFastFind();
+    } else if (command->Name == u"set_loose_find") {
+        SetLooseFind();
     } else if (command->Name == u"enter_find") {
         RunSearch();
     } else {
@@ -134,6 +146,37 @@ void TfrmFind::SetFastFind() {
     if (TSkSpeedButton *button = findStruct->GetSpButton(QStringLiteral("but_find"))) {
         button->setEnabled(!fastFind);
     }
+}
+
+namespace {
+
+const QString kLooseBox = QStringLiteral("ch_loose_find");
+const QString kLooseValue = QStringLiteral("loose_find");
+
+} // namespace
+
+// Errors of the look-ups are quiet: the caller holds a TQuietErrors.
+void TfrmFind::ReadLooseFind() {
+    TSkCheckBox *box = findStruct->GetCheckBox(kLooseBox);
+    const QString stored =
+        findStruct->RegPath.isEmpty() ? QString() : findStruct->ReadReg(kLooseValue);
+    if (box != nullptr && !stored.isEmpty()) {
+        box->setChecked(stored == u"1");
+    }
+    looseFind = box != nullptr && box->isChecked();
+}
+
+void TfrmFind::SetLooseFind() {
+    {
+        const TQuietErrors quiet(*findStruct);
+        const TSkCheckBox *box = findStruct->GetCheckBox(kLooseBox);
+        looseFind = box != nullptr && box->isChecked();
+    }
+    if (!findStruct->RegPath.isEmpty()) {
+        findStruct->WriteReg(kLooseValue, looseFind ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    lastText.clear();
+    RunSearch();
 }
 
 // ---- searching ----
@@ -186,7 +229,9 @@ void TfrmFind::RunSearch() {
 // once a frame.
 void TfrmFind::SearchByNumber(const QString &text) {
     TEventPacer pacer;
-    ShowFound(session.FindByNumber(text, [&pacer] { pacer.Step(); }), pacer);
+    const TCatalogSession::TProgress step = [&pacer] { pacer.Step(); };
+    ShowFound(looseFind ? session.FindByLooseNumber(text, step) : session.FindByNumber(text, step),
+              pacer);
 }
 
 void TfrmFind::SearchByName(const QString &text) {
@@ -235,6 +280,16 @@ void TfrmFind::AddResultRow(const RPartRow &row) {
     QTreeWidgetItem *item = resultList->QueueRow(row.Number, QString(), row.Part);
     item->setText(1, row.Name);
     item->setText(2, ReadAssemblyCaption(TCatalogSession::PartAssembly(row.Part)));
+}
+
+// The same command as the description's own choice of the number search.
+void TfrmFind::SearchForNumber(const QString &number) {
+    findStruct->RunAction(
+        QStringLiteral("set_find*0*data\\caption_find_number.txt*По номеру детали"));
+    if (findEdit != nullptr) {
+        findEdit->setText(number);
+        RunSearch();
+    }
 }
 
 // ---- going to the part ----

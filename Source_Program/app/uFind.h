@@ -35,22 +35,32 @@ public:
     TSkLabel *InfoLabel() const;
     int32_t SearchMode() const { return searchMode; }
     bool FastFind() const { return fastFind; }
+    // Numbers are searched forgivingly (see LooseNumbers); remembered.
+    bool LooseFind() const { return looseFind; }
     const QString &LastText() const { return lastText; }
     // Forgets the text searched last, so that the same text searches again.
     void ForgetLastText() { lastText.clear(); }
 
     // The object maker of the description: the results list ("list_view").
     void MakeFindObject(QWidget *parent, const QString &name, const QString &type);
-    // "set_find", "set_fast_find", "enter_find"; anything else is shown.
+    // "set_find", "set_fast_find", "set_loose_find", "enter_find"; anything
+    // else is shown.
     void DoFindAction(const RHelpAction &request);
     // Searches for the edit box's text unless it is the text searched last.
     void RunSearch();
+    // Switches to the number search and searches for the number, as if the
+    // user had typed it.
+    void SearchForNumber(const QString &number);
     // Reports the selected result's part and closes the window; nothing for
     // a part that belongs to no parts list.
     void GoToPart();
 
 signals:
     void PartChosen(int32_t part);
+    // The user asked for the result's part to go into the order.
+    void PartForOrder(int32_t part);
+    // The user asked where the result's part is used; the window has closed.
+    void PartWhereUsed(int32_t part);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,6 +70,10 @@ private:
     // The fast-find check box's state, given to the edit box.
     void ReadFastFind();
     void SetFastFind();
+    // The forgiving search's check box, from the registry at start and into
+    // it at each change, which searches again.
+    void ReadLooseFind();
+    void SetLooseFind();
     void ShowInfo(const QString &text);
     // Fill the results list or say why it stays empty; RunSearch clears it
     // before.
@@ -77,6 +91,7 @@ private:
     QPointer<TSkLabel> infoLabel;
     QString lastText;            // lower case text of the last search run
     bool fastFind = false;       // search at every key, not only on Enter
+    bool looseFind = false;      // the forgiving number search
     int32_t searchMode = 0;      // 0: by number, 1: by name
     bool searchEnabled = true;   // cleared while a search runs
     bool searchOutdated = false; // a "set_find" came while the search ran: its rows are unwanted

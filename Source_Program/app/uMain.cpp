@@ -26,19 +26,29 @@
 #include "uFind.h"
 #include "uHistory.h"
 #include "uHooks.h"
+#include "uInfoRecords.h"
+#include "uMarkHint.h"
 #include "uModelSummary.h"
+#include "uOrder.h"
+#include "uPartMenu.h"
+#include "uPartPlace.h"
 #include "uPartPrint.h"
-#include "uPrintDocument.h"
 #include "uPictureStage.h"
+#include "uPrintDocument.h"
+#include "uUses.h"
 #include "uUtils.h"
 #include "uViewPic.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +97,20 @@ int ItemLevel(const QTreeWidgetItem *item) {
 }
 const QString kNoCatalogueDetails =
     QStringLiteral("Файлы данных каталога не найдены или повреждены.");
+const QString kOrderDamaged =
+    QStringLiteral("Файл заказа повреждён: он сохранён как %1.bak, заказ начат заново.");
+const QString kOrderAdded = QStringLiteral("%1 «%2» в заказе: %3 шт.");
+const QString kOrderNotStored = QStringLiteral("Заказ не записан в файл %1.");
+const QString kNoPartSelected = QStringLiteral("Выберите деталь в списке.");
+const QString kBadOpenTarget =
+    QStringLiteral("Неверный адрес узла «%1»: нужно МОДЕЛЬ/УЗЕЛ или МОДЕЛЬ/УЗЕЛ/ПОЗИЦИЯ.");
+const QString kNoSuchAssembly = QStringLiteral("Узла %1 нет в модели %2.");
+// How often requests that wait for a modal window to close are tried again.
+constexpr int kRequestRetryMs = 300;
+const QString kReadingModels = QStringLiteral("Чтение моделей каталога…");
+const QString kNoSuchModel = QStringLiteral("Модели %1 нет в этом каталоге.");
+// The start page's registry value of the model chosen last.
+const QString kChosenModelValue = QStringLiteral("model");
 
 } // namespace
 
@@ -111,6 +135,9 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     treeMoveTimer->setSingleShot(true);
     treeMoveTimer->setInterval(kTreeMoveDelayMs);
     connect(treeMoveTimer, &QTimer::timeout, this, &TfrmMain::ShowMovedAssembly);
+    requestTimer = new QTimer(this);
+    requestTimer->setInterval(kRequestRetryMs);
+    connect(requestTimer, &QTimer::timeout, this, &TfrmMain::ApplyWaitingRequests);
 
     mainStruct = new TSkStract(this, QStringLiteral("struct_main.txt"));
     LoadDescription(*mainStruct);
@@ -130,10 +157,20 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     favoritesMenu = new TSkPopMenu(this);
     connect(favoritesMenu, &TSkPopMenu::ItemClicked, this,
             [this](TSkItem *item) { workStruct->ObjectClick(item); });
+    modelsMenu = new TSkPopMenu(this);
+    connect(modelsMenu, &TSkPopMenu::ItemClicked, this,
+            [this](TSkItem *item) { mainStruct->ObjectClick(item); });
     findWindow = new TfrmFind(session, errorSink, this);
     connect(findWindow, &TfrmFind::PartChosen, this, &TfrmMain::GoToPart);
     historyWindow = new TfrmHistory(session, errorSink, this);
     connect(historyWindow, &TfrmHistory::EntryChosen, this, &TfrmMain::GoHistory);
+    connect(findWindow, &TfrmFind::PartForOrder, this, &TfrmMain::AddPartToOrder);
+    connect(findWindow, &TfrmFind::PartWhereUsed, this, &TfrmMain::ShowWhereUsed);
+    session.SetCatalogueFolder(ToNativePath(programFolder));
+    usesWindow = new TfrmUses(errorSink, this);
+    connect(usesWindow, &TfrmUses::EverywhereWanted, this, &TfrmMain::ShowUsesEverywhere);
+    connect(usesWindow, &TfrmUses::UseChosen, this, &TfrmMain::GoToUse);
+    OpenOrder();
     mainStruct->Activate();
     ShowAdverts();
     ShowAddOnButtons();
@@ -149,6 +186,8 @@ TfrmMain::~TfrmMain() {
     // objects' last signals reach is whole, and before the archive closes.
     delete findWindow;
     delete historyWindow;
+    delete orderWindow;
+    delete usesWindow;
     delete workStruct;
     delete mainStruct;
     CloseArchive();
@@ -178,12 +217,24 @@ TSkPopMenu *TfrmMain::FavoritesMenu() const {
     return favoritesMenu;
 }
 
+TSkPopMenu *TfrmMain::ModelsMenu() const {
+    return modelsMenu;
+}
+
 TfrmFind *TfrmMain::FindWindow() const {
     return findWindow;
 }
 
 TfrmHistory *TfrmMain::HistoryWindow() const {
     return historyWindow;
+}
+
+TfrmOrder *TfrmMain::OrderWindow() const {
+    return orderWindow;
+}
+
+TfrmUses *TfrmMain::UsesWindow() const {
+    return usesWindow;
 }
 
 // Both descriptions go through the same handlers. A value that does not
@@ -212,6 +263,15 @@ void TfrmMain::ShowModelSummary() {
     }
     if (details != nullptr) {
         details->SetFullCaption(summary ? ModelDetails(*summary) : kNoCatalogueDetails);
+    }
+    // The page's group tiles name assemblies of the catalogue's own model:
+    // in another model the same ids are other assemblies.
+    const bool ownModel = session.Model() == session.DefaultModel();
+    if (TSkLabel *groups = mainStruct->GetLabel(QStringLiteral("label_groups"))) {
+        groups->setVisible(ownModel);
+    }
+    if (TSkPanel *groups = mainStruct->GetPanel(QStringLiteral("panel_groups"))) {
+        groups->setVisible(ownModel);
     }
 }
 
@@ -256,6 +316,10 @@ void TfrmMain::MakeAppObject(TSkStract &stract, QWidget *parent, const QString &
         list->setAlternatingRowColors(true);
         connect(list, &TSkListView::RowSelectionChanged, this,
                 [this](QTreeWidgetItem *row, bool selected) { ListSelect(row, selected); });
+        auto *menu = new TPartMenu(list, session);
+        connect(menu, &TPartMenu::AddToOrder, this, &TfrmMain::AddPartToOrder);
+        connect(menu, &TPartMenu::ShowOnPicture, this, &TfrmMain::ShowPartOnPicture);
+        connect(menu, &TPartMenu::WhereUsed, this, &TfrmMain::ShowWhereUsed);
     } else if (auto *view = qobject_cast<TSkPictureView *>(made)) {
         picture = view;
     }
@@ -288,22 +352,18 @@ QTreeWidgetItem *TfrmMain::AddAssemblyItem(QTreeWidgetItem *parent, int32_t id,
 // tree's painting off for good.
 void TfrmMain::FillTree() {
     const QString model = Constant(QStringLiteral("iselect_model"));
-    assemblyTree->clear();
-    deepTreeLogged = false;
-    bool loaded = false;
+    int32_t defaultModel = 0;
     try {
-        loaded = session.OpenModel(StrToInt(model));
+        defaultModel = StrToInt(model);
     } catch (const EConvertError &) {
     }
-    if (!loaded) {
-        if (CatalogueOpen()) {
-            ShowMessage(ModelFailureMessage(RemoveTrailingBackslash(programFolder), model));
-        }
-        return;
-    }
+    session.SetDefaultModel(defaultModel);
+    const int32_t attempted = RememberedModel(defaultModel);
     try {
-        for (const RAssemblyItem &assembly : ReadChildAssemblies(0)) {
-            AddAssemblyItem(nullptr, assembly.Id, assembly.Caption, assembly.HasChildren);
+        if (!OpenModelTree(attempted) && CatalogueOpen()) {
+            ShowMessage(ModelFailureMessage(RemoveTrailingBackslash(programFolder),
+                                            attempted == defaultModel ? model
+                                                                      : QString::number(attempted)));
         }
     } catch (...) {
         AppException(assemblyTree, std::current_exception());
@@ -321,6 +381,85 @@ bool TfrmMain::AtTheCut(const QTreeWidgetItem *item) {
                  kTreeCut.arg(session.Model()).arg(kMaxTreeLevels).arg(ItemId(item)));
     }
     return true;
+}
+
+// Clears the tree and fills it with the model's top level; false when the
+// model does not load.
+bool TfrmMain::OpenModelTree(int32_t model) {
+    assemblyTree->clear();
+    deepTreeLogged = false;
+    if (!session.OpenModel(model)) {
+        return false;
+    }
+    for (const RAssemblyItem &assembly : ReadChildAssemblies(0)) {
+        AddAssemblyItem(nullptr, assembly.Id, assembly.Caption, assembly.HasChildren);
+    }
+    return true;
+}
+
+// A stored value is used only when it still names a model of the catalogue.
+int32_t TfrmMain::RememberedModel(int32_t defaultModel) const {
+    if (mainStruct == nullptr || mainStruct->RegPath.isEmpty()) {
+        return defaultModel;
+    }
+    bool number = false;
+    const int32_t stored = mainStruct->ReadReg(kChosenModelValue).toInt(&number);
+    return number && IsCatalogueModel(stored) ? stored : defaultModel;
+}
+
+bool TfrmMain::IsCatalogueModel(int32_t model) {
+    const QList<RModelEntry> models = ReadModels();
+    return std::any_of(models.begin(), models.end(),
+                       [model](const RModelEntry &entry) { return entry.Model == model; });
+}
+
+bool TfrmMain::ChooseModel(int32_t model) {
+    if (!IsCatalogueModel(model)) {
+        ShowMessage(kNoSuchModel.arg(model));
+        return false;
+    }
+    if (model != session.Model() && assemblyTree != nullptr) {
+        if (!OpenModelTree(model)) {
+            ShowMessage(ModelFailureMessage(RemoveTrailingBackslash(programFolder),
+                                            QString::number(model)));
+        }
+        ForgetShownAssembly();
+        ShowModelSummary();
+    }
+    if (!mainStruct->RegPath.isEmpty()) {
+        mainStruct->WriteReg(kChosenModelValue, QString::number(model));
+    }
+    return true;
+}
+
+// Nothing of the model shown before stays: its parts, picture, path and the
+// history's buttons.
+void TfrmMain::ForgetShownAssembly() {
+    shownAssembly = 0;
+    if (partsList != nullptr) {
+        partsList->ClearRows(false);
+    }
+    if (picture != nullptr) {
+        HidePicture();
+    }
+    for (const QString &button : {QStringLiteral("but_history"), QStringLiteral("but_prev"),
+                                  QStringLiteral("but_next"), QStringLiteral("but_print")}) {
+        EnableWorkButton(button, false);
+    }
+    ShowStatus(QString());
+}
+
+void TfrmMain::ShowModelsMenu(const RHelpAction &request) {
+    modelsMenu->ClearItems();
+    for (const RModelEntry &entry : ReadModels()) {
+        TSkItem *item = modelsMenu->AppendItem(
+            ModelChoiceCaption(entry), QStringLiteral("model_go*%1").arg(entry.Model), QString());
+        item->setCheckable(true);
+        item->setChecked(entry.Model == session.Model());
+    }
+    if (modelsMenu->GetCount() > 0) {
+        modelsMenu->popup(QPoint(request.X, request.Y + request.Height));
+    }
 }
 
 void TfrmMain::TreeExpanding(QTreeWidgetItem *item) {
@@ -465,6 +604,7 @@ void TfrmMain::ShowAssembly() {
         }
         partsList->FitLastColumn();
         partsList->viewport()->update();
+        ShowMarkHints();
         if (QTreeWidgetItem *top = partsList->topLevelItem(0)) {
             partsList->setCurrentItem(top);
             ListSelect(top, true);
@@ -490,6 +630,8 @@ void TfrmMain::AddPartRow(int32_t part) {
     if (row->HasInfo) {
         item->setCheckState(0, Qt::Checked);
         item->setToolTip(0, kInfoHint);
+        // The records themselves on the number they belong to.
+        item->setToolTip(1, ReadInfoTexts(row->NumberId).join(u'\n'));
     }
     item->setText(1, row->Number);
     item->setText(2, row->Name);
@@ -654,6 +796,10 @@ const QHash<QString, TfrmMain::TMainHandler> &TfrmMain::ActionHandlers() {
         {QStringLiteral("pic_fit"), &TfrmMain::PictureFit},
         {QStringLiteral("pic_actual"), &TfrmMain::PictureActualSize},
         {QStringLiteral("pic_window"), &TfrmMain::PictureWindow},
+        {QStringLiteral("show_models"), &TfrmMain::ShowModels},
+        {QStringLiteral("model_go"), &TfrmMain::ModelGo},
+        {QStringLiteral("add_order"), &TfrmMain::OrderAdd},
+        {QStringLiteral("show_order"), &TfrmMain::ShowOrder},
     };
     return handlers;
 }
@@ -838,12 +984,211 @@ void TfrmMain::ShowAddOnPage(const RCommand &, const RHelpAction &) {
     addOn.ShowChosenPage();
 }
 
+void TfrmMain::ShowModels(const RCommand &, const RHelpAction &request) {
+    if (CatalogueAvailable()) {
+        ShowModelsMenu(request);
+    }
+}
+
+// A model number that does not convert ends the action and is logged.
+void TfrmMain::ModelGo(const RCommand &command, const RHelpAction &) {
+    if (CatalogueAvailable()) {
+        ChooseModel(StrToInt(TrimBlanks(GetParam(command.ParamList, 1))));
+    }
+}
+
+void TfrmMain::OrderAdd(const RCommand &, const RHelpAction &) {
+    const bool selected = partsList != nullptr && !partsList->selectedItems().isEmpty();
+    if (selected) {
+        AddPartToOrder(partsList->GetSelectedNumber());
+    } else {
+        TellNothingToShow(kNoPartSelected);
+    }
+}
+
+void TfrmMain::ShowOrder(const RCommand &, const RHelpAction &) {
+    if (orderWindow != nullptr) {
+        orderWindow->FillOrder();
+        orderWindow->exec();
+    }
+}
+
+// ---- the order list ----
+
+// A damaged file is kept aside: the clerk can still read the order in it.
+void TfrmMain::OpenOrder() {
+    const QString orderName = Constant(QStringLiteral("orderfile"));
+    TOrderList &order = session.Order();
+    if (!orderName.isEmpty() &&
+        order.Open(FavoritesFile(orderName)) == TOrderList::EOpened::Damaged) {
+        ShowMessage(kOrderDamaged.arg(ToNativePath(order.File())));
+    }
+    orderWindow = new TfrmOrder(order, errorSink, this);
+    connect(orderWindow, &TfrmOrder::OrderStored, this, [this](bool stored) {
+        if (!stored) {
+            ShowMessage(kOrderNotStored.arg(ToNativePath(session.Order().File())));
+        }
+    });
+}
+
+void TfrmMain::AddPartToOrder(int32_t part) {
+    const std::optional<RPartPlace> place = ReadPartPlace(session.Model(), part);
+    if (!place) {
+        return;
+    }
+    ROrderLine line{place->Row.Number,
+                    place->Row.Name,
+                    place->Model,
+                    place->ModelName,
+                    AssemblyPathText(*place),
+                    place->Row.Label.trimmed(),
+                    1,
+                    QString()};
+    TOrderList &order = session.Order();
+    const int index = order.Add(line);
+    if (index < 0) {
+        return;
+    }
+    if (!order.Store()) {
+        ShowMessage(kOrderNotStored.arg(ToNativePath(order.File())));
+    }
+    const ROrderLine &held = order.Lines().at(index);
+    ShowStatus(kOrderAdded.arg(held.Number, held.Name).arg(held.Quantity));
+}
+
+// ---- requests of other programs ----
+
+void TfrmMain::ApplyLaunchRequest(const RLaunchRequest &request) {
+    waitingRequests.append(request);
+    ApplyWaitingRequests();
+}
+
+// One at a time: a request that opens a modal window leaves the rest
+// waiting until it closes.
+void TfrmMain::ApplyWaitingRequests() {
+    while (!waitingRequests.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+           QApplication::activePopupWidget() == nullptr) {
+        const RLaunchRequest request = waitingRequests.takeFirst();
+        raise();
+        activateWindow();
+        if (!CatalogueAvailable()) {
+            continue;
+        }
+        if (request.Kind == RLaunchRequest::EKind::Open) {
+            OpenTarget(request.Value);
+        } else if (request.Kind == RLaunchRequest::EKind::Find && findWindow != nullptr) {
+            findWindow->SearchForNumber(request.Value);
+            findWindow->exec();
+        }
+    }
+    if (waitingRequests.isEmpty()) {
+        requestTimer->stop();
+    } else if (!requestTimer->isActive()) {
+        requestTimer->start();
+    }
+}
+
+void TfrmMain::OpenTarget(const QString &value) {
+    const std::optional<ROpenTarget> target = ParseOpenTarget(value);
+    if (!target) {
+        ShowMessage(kBadOpenTarget.arg(value));
+        return;
+    }
+    if (!ChooseModel(target->Model)) {
+        return;
+    }
+    if (ReadAssemblyCaption(target->Assembly).isEmpty()) {
+        ShowMessage(kNoSuchAssembly.arg(target->Assembly).arg(target->Model));
+        return;
+    }
+    OpenAssemblyAtPart(target->Assembly, 0);
+    if (!target->Label.isEmpty()) {
+        SelectLabelRows(target->Label);
+    }
+}
+
+void TfrmMain::SelectLabelRows(const QString &label) {
+    for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = partsList->topLevelItem(i);
+        if (TSkTreeEx::SameLatinText(TrimBlanks(row->text(0)), label)) {
+            partsList->setCurrentItem(row);
+            partsList->scrollToItem(row);
+            HighlightCallouts(row->text(0));
+            ScrollToHighlightedMark();
+            return;
+        }
+    }
+}
+
+// ---- where a part is used ----
+
+void TfrmMain::ShowWhereUsed(int32_t part) {
+    const std::optional<RPartRow> row = ReadPartRow(part);
+    if (!row || usesWindow == nullptr) {
+        return;
+    }
+    const QString title =
+        row->Name.isEmpty() ? row->Number : row->Number + QStringLiteral(" — ") + row->Name;
+    usesWindow->ShowUses(row->Number, title, session.UsesHere(row->NumberId));
+    usesWindow->exec();
+}
+
+// The other models are loaded in turn while the index is built: the
+// progress window keeps the user out of the catalogue meanwhile.
+void TfrmMain::ShowUsesEverywhere(const QString &number) {
+    QProgressDialog progress(kReadingModels, QStringLiteral("Отмена"), 0, 0, usesWindow);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const std::optional<QList<RPartUse>> found =
+        session.UsesEverywhere(number, [&progress](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    if (found && usesWindow != nullptr) {
+        usesWindow->ShowEverywhere(*found);
+    }
+}
+
+void TfrmMain::GoToUse(const RPartUse &use) {
+    if (use.Model == session.Model() || ChooseModel(use.Model)) {
+        OpenAssemblyAtPart(use.Assembly, use.Part);
+    }
+}
+
+void TfrmMain::ShowPartOnPicture(int32_t part) {
+    SelectPartRows(part);
+    if (QTreeWidgetItem *row = partsList->selectedItems().value(0)) {
+        HighlightCallouts(row->text(0));
+        ScrollToHighlightedMark();
+    }
+}
+
+void TfrmMain::ShowMarkHints() {
+    for (const QPointer<TSkSpeedButton> &mark : pictureStage->Marks()) {
+        if (mark == nullptr) {
+            continue;
+        }
+        QStringList parts;
+        for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = partsList->topLevelItem(i);
+            if (TSkTreeEx::SameLatinText(TrimBlanks(row->text(0)), TrimBlanks(MarkLabel(mark)))) {
+                parts.append(row->text(1) + QStringLiteral(" — ") + row->text(2));
+            }
+        }
+        if (!parts.isEmpty()) {
+            TMarkHint::Set(mark, MarkLabel(mark) + u'\n' + parts.join(u'\n'));
+        }
+    }
+}
+
 // ---- history ----
 
 void TfrmMain::GoHistory(int index) {
     const int32_t id = session.StepHistory(index);
     if (id != 0) {
-        GoFavorite(QString::number(id) + QStringLiteral(".;"));
+        OpenEntry(QString::number(id) + QStringLiteral(".;"), session.Model());
     }
 }
 
@@ -912,9 +1257,16 @@ QTreeWidgetItem *TfrmMain::OpenTreePath(const QList<int32_t> &path, ETreeOpening
     return item;
 }
 
+void TfrmMain::GoFavorite(const QString &text) {
+    OpenEntry(text, session.EntryModel(text));
+}
+
 // An id beyond the nearest known item is never read: a damaged id there
 // does no harm. One that the look-up needed ends the action.
-void TfrmMain::GoFavorite(const QString &text) {
+void TfrmMain::OpenEntry(const QString &text, int32_t model) {
+    if (model != session.Model() && !ChooseModel(model)) {
+        return;
+    }
     const RPathIds path = TCatalogSession::EntryPath(text);
     QTreeWidgetItem *item = OpenTreePath(path.Ids, ETreeOpening::WithDescendants);
     if (item == nullptr && path.Unreadable) {
@@ -935,8 +1287,12 @@ void TfrmMain::ShowCataloguePage() {
 }
 
 void TfrmMain::GoToPart(int32_t part) {
-    QTreeWidgetItem *item = OpenTreePath(TCatalogSession::AssemblyPath(session.PartAssembly(part)),
-                                         ETreeOpening::PathOnly);
+    OpenAssemblyAtPart(session.PartAssembly(part), part);
+}
+
+void TfrmMain::OpenAssemblyAtPart(int32_t assembly, int32_t part) {
+    QTreeWidgetItem *item =
+        OpenTreePath(TCatalogSession::AssemblyPath(assembly), ETreeOpening::PathOnly);
     if (item == nullptr) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "skForm.h"
 #include "uAddOn.h"
 #include "uCatalogSession.h"
+#include "uLaunchRequest.h"
 #include "uDescribedWindow.h"
 
 #include <QHash>
@@ -28,6 +29,9 @@ class QTimer;
 class QTreeWidgetItem;
 class TfrmFind;
 class TfrmHistory;
+class TfrmOrder;
+class TfrmUses;
+struct RPartUse;
 class TSkLabel;
 class TSkListView;
 class TSkPanel;
@@ -63,8 +67,11 @@ public:
     // Opens the tree's selected assembly after a keyboard move has rested.
     QTimer *TreeMoveTimer() const { return treeMoveTimer; }
     TSkPopMenu *FavoritesMenu() const;
+    TSkPopMenu *ModelsMenu() const;
     TfrmFind *FindWindow() const;
     TfrmHistory *HistoryWindow() const;
+    TfrmOrder *OrderWindow() const;
+    TfrmUses *UsesWindow() const;
     // "/info": every shown assembly tells its id first.
     void SetInfoSwitch(bool on) { infoSwitch = on; }
 
@@ -77,8 +84,16 @@ public:
     // Writes an exception that reached the application to the error log.
     void AppException(const QObject *sender, const std::exception_ptr &error) const;
 
-    // Loads the model named by "iselect_model" and fills the tree's top level.
+    // Loads the model chosen last (or, when none was, the one "iselect_model"
+    // names) and fills the tree's top level.
     void FillTree();
+    // Loads another model of the catalogue: its tree replaces the one shown,
+    // the history starts afresh, and the choice holds for the next start. A
+    // model the catalogue does not have is refused with a message (false).
+    bool ChooseModel(int32_t model);
+    // Pops up the catalogue's models below the control that fired the
+    // request, the loaded one checked; each item sends "model_go*model".
+    void ShowModelsMenu(const RHelpAction &request);
     // Reads the item's children the first time it opens.
     void TreeExpanding(QTreeWidgetItem *item);
     // Shows the picture and the parts of the tree's selected assembly.
@@ -112,6 +127,24 @@ public:
     // the part's rows; nothing for a part that belongs to no parts list.
     void GoToPart(int32_t part);
 
+    // Puts the part of the loaded model into the order list and stores it.
+    void AddPartToOrder(int32_t part);
+    // Carries out what another program asked on the command line: "--find"
+    // opens the search with the number, "--open" the assembly with the
+    // label's rows. While a window of the program is modal it waits.
+    void ApplyLaunchRequest(const RLaunchRequest &request);
+
+    // Shows where the part's number is used in the loaded model.
+    void ShowWhereUsed(int32_t part);
+    // Shows where the number is used in every model, reading the models with
+    // a progress bar the user can cancel the first time.
+    void ShowUsesEverywhere(const QString &number);
+    // Opens the use's model, its assembly and the part's row.
+    void GoToUse(const RPartUse &use);
+    // Highlights the marks of the part's row of the parts list and scrolls
+    // to them.
+    void ShowPartOnPicture(int32_t part);
+
     // Steps to an entry of the history; an index outside it does nothing.
     void GoHistory(int index);
     // Fills and shows the history window; nothing while the history is empty.
@@ -121,6 +154,7 @@ public:
     void AddToFavorites();
     // Selects and shows the assembly of a favourite entry (or of "id.;"),
     // reading the tree down to it where needed; nothing when it is not found.
+    // An entry of another model loads that model first.
     void GoFavorite(const QString &text);
     // Removes the entry when the list holds it; the file is written anyway.
     void DeleteFavorite(const QString &text);
@@ -141,6 +175,20 @@ public:
 
 private:
     void LoadDescription(TSkStract &stract);
+    void OpenOrder();
+    void ApplyWaitingRequests();
+    void OpenTarget(const QString &value);
+    void SelectLabelRows(const QString &label);
+    // Opens the assembly with the part's rows selected.
+    void OpenAssemblyAtPart(int32_t assembly, int32_t part);
+    // The numbers and names of the rows of each mark's label as its hint.
+    void ShowMarkHints();
+    bool OpenModelTree(int32_t model);
+    int32_t RememberedModel(int32_t defaultModel) const;
+    static bool IsCatalogueModel(int32_t model);
+    void ForgetShownAssembly();
+    // GoFavorite with the entry's model given.
+    void OpenEntry(const QString &text, int32_t model);
     void ShowModelSummary();
     void ShowAddOnButtons();
     void ShowAdverts();
@@ -201,6 +249,10 @@ private:
     void ShowEnlargedPicture();
     // Logs why the picture is not shown, once per picture and run.
     void LogPictureOnce(int32_t number, const QString &text);
+    void ShowModels(const RCommand &command, const RHelpAction &request);
+    void ModelGo(const RCommand &command, const RHelpAction &request);
+    void OrderAdd(const RCommand &command, const RHelpAction &request);
+    void ShowOrder(const RCommand &command, const RHelpAction &request);
 
     QString programFolder; // with a trailing "\"
     TErrorSink errorSink;  // AppException, for the descriptions' loading
@@ -212,6 +264,10 @@ private:
     TSkStract *workStruct = nullptr; // the catalogue page
     QPointer<TfrmFind> findWindow;
     QPointer<TfrmHistory> historyWindow;
+    QPointer<TfrmOrder> orderWindow;
+    QPointer<TfrmUses> usesWindow;
+    QList<RLaunchRequest> waitingRequests; // arrived while a window was modal
+    QTimer *requestTimer = nullptr;        // ApplyWaitingRequests while any wait
     // Made for the catalogue page, owned by their parents there.
     QPointer<TSkListView> partsList;
     QPointer<TSkTreeEx> assemblyTree;
@@ -226,5 +282,6 @@ private:
     bool deepTreeLogged = false;           // the model's tree was cut at its deepest level
     bool infoSwitch = false;               // "/info": every shown assembly tells its id first
     QPointer<TSkPopMenu> favoritesMenu;    // rebuilt each time it pops up
+    QPointer<TSkPopMenu> modelsMenu;       // likewise
     std::mt19937 random{std::random_device{}()}; // seeded as the window is made; the adverts
 };

@@ -33,18 +33,21 @@ template <typename TVisit> void WalkTree(TTreeStep firstChild, TTreeStep next, T
     }
 }
 
-// The values of the model tree's node for the model (name, model number,
-// first and last year).
-std::optional<TNodeValues> ModelNode(int32_t model) {
-    std::optional<TNodeValues> found;
-    WalkTree(Base()->model_first_child, Base()->model_next, [model, &found](int32_t node) {
-        TNodeValues values{};
-        if (Base()->model_values(node, values.data()) == 0 && values[1] == model) {
-            found = values;
+std::optional<RModelEntry> FindModel(int32_t model) {
+    for (const RModelEntry &entry : ReadModels()) {
+        if (entry.Model == model) {
+            return entry;
         }
-        return found.has_value();
-    });
-    return found;
+    }
+    return std::nullopt;
+}
+
+// "2014–2021", "с 2017"; empty without a first year.
+QString YearsText(int32_t from, int32_t to) {
+    if (from == 0) {
+        return QString();
+    }
+    return to != 0 ? QStringLiteral("%1–%2").arg(from).arg(to) : QStringLiteral("с %1").arg(from);
 }
 
 // The parts of the list, counted from the engine's index alone: no record is
@@ -71,15 +74,41 @@ void CountAssemblies(RModelSummary &summary) {
 
 } // namespace
 
+QList<RModelEntry> ReadModels() {
+    QList<RModelEntry> models;
+    if (!CatalogueOpen()) {
+        return models;
+    }
+    QSet<int32_t> listed;
+    WalkTree(Base()->model_first_child, Base()->model_next, [&](int32_t node) {
+        TNodeValues values{};
+        if (Base()->model_values(node, values.data()) == 0 && values[1] > 0 &&
+            !listed.contains(values[1])) {
+            listed.insert(values[1]);
+            models.append(
+                {values[1], FromCp1251(Base()->sdata_string(values[0])), values[2], values[3]});
+        }
+        return false;
+    });
+    return models;
+}
+
+QString ModelChoiceCaption(const RModelEntry &entry) {
+    const QString years = YearsText(entry.YearFrom, entry.YearTo);
+    const QString name =
+        entry.Name.isEmpty() ? QStringLiteral("Модель %1").arg(entry.Model) : entry.Name;
+    return years.isEmpty() ? name : name + QStringLiteral(" (") + years + u')';
+}
+
 std::optional<RModelSummary> ReadModelSummary(int32_t model) {
     if (!CatalogueOpen()) {
         return std::nullopt;
     }
     RModelSummary summary;
-    if (const std::optional<TNodeValues> node = ModelNode(model)) {
-        summary.Name = FromCp1251(Base()->sdata_string((*node)[0]));
-        summary.YearFrom = (*node)[2];
-        summary.YearTo = (*node)[3];
+    if (const std::optional<RModelEntry> entry = FindModel(model)) {
+        summary.Name = entry->Name;
+        summary.YearFrom = entry->YearFrom;
+        summary.YearTo = entry->YearTo;
     }
     CountAssemblies(summary);
     return summary;
@@ -98,8 +127,8 @@ QString RussianCount(int count, const QString &one, const QString &few, const QS
 QString ModelDetails(const RModelSummary &summary) {
     QStringList pieces;
     if (summary.YearFrom != 0 && summary.YearTo != 0) {
-        pieces.append(
-            QStringLiteral("Годы выпуска %1–%2").arg(summary.YearFrom).arg(summary.YearTo));
+        pieces.append(QStringLiteral("Годы выпуска ") +
+                      YearsText(summary.YearFrom, summary.YearTo));
     } else if (summary.YearFrom != 0) {
         pieces.append(QStringLiteral("Выпускается с %1 года").arg(summary.YearFrom));
     }

@@ -4,6 +4,7 @@
 // was made and how much the catalogue holds of it, read from the model tree
 // and the loaded model's assemblies.
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +17,21 @@ struct RModelSummary {
     int Assemblies = 0;   // every assembly of the model, at all levels
     int Positions = 0;    // the rows of all its parts lists
 };
+
+// A model of the catalogue's model tree.
+struct RModelEntry {
+    int32_t Model = 0;
+    QString Name;
+    int32_t YearFrom = 0; // 0: not given
+    int32_t YearTo = 0;   // 0: not given, or still made
+};
+
+// The models the model tree names, each once (groups are not models): the
+// siblings of a group in their order, a group's own models before those of
+// its subgroups. Empty when no catalogue is open.
+QList<RModelEntry> ReadModels();
+// "Зареон Стриж (2014–2021)": the name and the years given.
+QString ModelChoiceCaption(const RModelEntry &entry);
 
 // The summary of the loaded model; none when no catalogue is open. The
 // engine's current parts list changes.

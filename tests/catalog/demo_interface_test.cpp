@@ -105,7 +105,8 @@ TEST_F(DemoInterface, OnlyTheStartPageNamesTheProgram) {
     const RLoadedWindow start(QStringLiteral("struct_main.txt"));
     const QString title = QGuiApplication::applicationDisplayName();
     for (const char *description : {"struct_work.txt", "struct_find.txt", "struct_history.txt",
-                                    "struct_viewpic.txt", "struct_pictures.txt"}) {
+                                    "struct_viewpic.txt", "struct_pictures.txt",
+                                    "struct_order.txt", "struct_used.txt"}) {
         const RLoadedWindow other{QString::fromLatin1(description)};
         EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), title.toStdString())
             << description;
@@ -198,7 +199,8 @@ TEST_P(DemoWindow, StoresItsSizeForTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, DemoWindow,
                          ::testing::Values("struct_main.txt", "struct_work.txt", "struct_find.txt",
-                                           "struct_history.txt", "struct_media.txt"),
+                                           "struct_history.txt", "struct_media.txt",
+                                           "struct_order.txt", "struct_used.txt"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
                              const std::string file = info.param;
                              return file.substr(0, file.find('.'));

@@ -32,6 +32,8 @@ void DemoCatalogue::SetUp() {
     qputenv("ORVELO_CONFIG_DIR", Dir.filePath(QStringLiteral("config")).toLocal8Bit());
     // The favourites file lies there: a test never writes the user's own.
     qputenv("XDG_DATA_HOME", Dir.filePath(QStringLiteral("userdata")).toLocal8Bit());
+    // And the where-used index's cache, never the user's own.
+    qputenv("XDG_CACHE_HOME", Dir.filePath(QStringLiteral("cache")).toLocal8Bit());
     const QDir built(QStringLiteral(ORVELO_PROGRAM_DIR));
     for (const QString &name : built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         if (name != u"log" && name != u"add") {

@@ -3,7 +3,8 @@
 // The real main window on the demo catalogue, offscreen. The program folder
 // is a folder of the test's own whose entries link to the built program
 // folder's, so that the log and an "add" folder stay with the test; the
-// per-user data folder (the favourites) is "userdata" in it.
+// per-user data folder (the favourites, the order) is "userdata" in it and
+// the cache folder "cache".
 
 #include "uMain.h"
 

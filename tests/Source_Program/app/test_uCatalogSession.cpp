@@ -209,6 +209,20 @@ TEST(SessionHistory, StepsAndButtonsFollowTheVisits) {
     EXPECT_EQ(session.HistoryCurrent(), 0); // a visit makes its entry the current one
 }
 
+TEST(SessionHistory, AnotherModelStartsItAfresh) {
+    TFakeBase fake;
+    TCatalogSession session;
+    session.OpenModel(101);
+    session.RecordVisit(2, QStringLiteral("Блок"));
+    session.RecordVisit(4, QStringLiteral("Головка"));
+    ASSERT_EQ(session.HistoryCurrent(), 1);
+    EXPECT_TRUE(session.OpenModel(102));
+    EXPECT_EQ(fake.LoadedModel, 102);
+    EXPECT_TRUE(session.History().isEmpty());
+    EXPECT_EQ(session.HistoryCurrent(), 0);
+    EXPECT_FALSE(session.HistoryButtons().History);
+}
+
 class SessionFavorites : public ::testing::Test {
 protected:
     QString File() const { return FromNativePath(Dir.filePath(QStringLiteral("favore.txt"))); }
@@ -315,6 +329,21 @@ TEST_F(SessionFavorites, TwoRunningCopiesKeepEachOthersEntries) {
     EXPECT_EQ(Session.Favorites(), LoadFavorites(File()));
     EXPECT_TRUE(Failed.isEmpty());
     EXPECT_FALSE(QFile::exists(ToNativePath(File()) + QStringLiteral(".lock")));
+}
+
+TEST_F(SessionFavorites, AnotherModelsAssemblyCarriesItsModel) {
+    TFakeBase fake;
+    Open();
+    Session.SetDefaultModel(101);
+    Session.OpenModel(101);
+    EXPECT_TRUE(Session.AddFavorite({1}, QStringLiteral("Двигатель")));
+    Session.OpenModel(102);
+    EXPECT_TRUE(Session.AddFavorite({1}, QStringLiteral("Двигатель"))); // another model's 1
+    const QStringList expected{"1.@102;Двигатель", "1.;Двигатель"};
+    EXPECT_EQ(Session.Favorites(), expected);
+    EXPECT_EQ(LoadFavorites(File()), expected);
+    EXPECT_EQ(Session.EntryModel(expected.at(0)), 102);
+    EXPECT_EQ(Session.EntryModel(expected.at(1)), 101); // an old entry: the default model
 }
 
 TEST(SessionFavoritesWithoutFile, AreKeptInMemoryOnly) {

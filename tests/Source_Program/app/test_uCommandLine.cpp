@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         RCommandLineCase{
             {"-platform", "offscreen", "/info"}, ECommandLineAction::Catalogue, {}, {}},
         RCommandLineCase{{"-reverse", "--show", "a.txt"}, ECommandLineAction::Preview, "a.txt", {}},
+        RCommandLineCase{{"--find", "2241-1007010"}, ECommandLineAction::Catalogue, {}, {}},
+        RCommandLineCase{{"--open", "101/5/3"}, ECommandLineAction::Catalogue, {}, {}},
+        RCommandLineCase{{"--find"}, ECommandLineAction::Error, {}, "'--find'"},
         RCommandLineCase{{"--frobnicate"}, ECommandLineAction::Error, {}, "'frobnicate'"},
         RCommandLineCase{{"-x"}, ECommandLineAction::Error, {}, kTryHelp},
         RCommandLineCase{{"--show"}, ECommandLineAction::Error, {}, "'--show'"},

@@ -39,6 +39,28 @@ TEST(FavoriteEntries, HoldTheIdPathAndTheCaption) {
     EXPECT_THROW(std::rethrow_exception(damaged.Unreadable), EConvertError);
 }
 
+TEST(FavoriteEntries, CarryAModelThatIdReadersPassOver) {
+    const QString entry = FavoriteEntry({57, 12, 3}, QStringLiteral("Клапан"), 102);
+    EXPECT_EQ(entry, QStringLiteral("57.12.3.@102;Клапан"));
+    EXPECT_EQ(FavoritePathIds(FavoritePath(entry)).Ids, (QList<int32_t>{57, 12, 3}));
+    EXPECT_EQ(FavoriteCaption(entry), QStringLiteral("Клапан"));
+    const struct {
+        const char *entry;
+        int32_t model; // 0: none carried
+    } cases[] = {
+        {"57.12.3.@102;Клапан", 102},
+        {"3.;Двигатель", 0},
+        {"3.@;Двигатель", 0},
+        {"3.@x1;Двигатель", 0},
+        {"3.@-5;Двигатель", 0},
+        {"Двигатель @7", 0},
+        {"3.;@102", 0}, // in the caption, not the path
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(FavoriteModel(QString::fromUtf8(c.entry)), c.model) << c.entry;
+    }
+}
+
 TEST(FavoriteEntries, KeepThirtyNewestFirstWithoutDoubles) {
     QStringList list;
     for (int i = 1; i <= 31; ++i) {

@@ -281,6 +281,28 @@ TEST_F(SearchWindow, WithoutFastFindOnlyEnterSearches) {
     EXPECT_EQ(Column(0).size(), 5);
 }
 
+TEST_F(SearchWindow, TheForgivingOptionIgnoresSeparatorsAndIsRemembered) {
+    Type(QStringLiteral("12-3"));
+    EXPECT_TRUE(Column(0).isEmpty()); // the exact search
+    TSkCheckBox *box = Find().FindStruct()->GetCheckBox(QStringLiteral("ch_loose_find"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(Find().LooseFind());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(Find().LooseFind());
+    EXPECT_EQ(Column(0).size(), 5); // searched again at once: 123, 1234, 12345
+    Type(QStringLiteral("1 2.3/4"));
+    EXPECT_EQ(Column(0), (QStringList{"1234", "1234", "12345"}));
+
+    Window.reset(); // the next run
+    Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path()));
+    EXPECT_TRUE(Find().LooseFind());
+    QTest::mouseClick(Find().FindStruct()->GetCheckBox(QStringLiteral("ch_loose_find")),
+                      Qt::LeftButton);
+    Window.reset();
+    Window = std::make_unique<TfrmMain>(FromNativePath(Dir.path()));
+    EXPECT_FALSE(Find().LooseFind());
+}
+
 // A mode chosen while a search lets events run: that search's rows would
 // stand under the new columns, and the same text must search again.
 TEST_F(SearchWindow, AModeSetDuringASearchDropsItsRowsAndSearchesAgain) {

@@ -79,8 +79,37 @@ TEST_F(ModelSummaryOfAFake, AModelTheTreeDoesNotNameStillCounts) {
     EXPECT_EQ(summary->Assemblies, 4);
 }
 
+TEST_F(ModelSummaryOfAFake, TheModelsAreListedInOrderWithoutGroupsOrRepeats) {
+    fake.Models.push_back({4, 1, QStringLiteral("Стриж ещё раз"), 101, 0, 0});
+    fake.Models.push_back({5, 1, QStringLiteral("Кречет"), 102, 2017, 0});
+    const QList<RModelEntry> models = ReadModels();
+    ASSERT_EQ(models.size(), 3);
+    const int32_t numbers[] = {7, 101, 102};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(models.at(i).Model, numbers[i]);
+    }
+    EXPECT_EQ(models.at(1).Name, QStringLiteral("Стриж")); // the first node of a model counts
+    EXPECT_EQ(models.at(2).YearFrom, 2017);
+}
+
+TEST(ModelChoice, CaptionsTellTheYearsGiven) {
+    const struct {
+        RModelEntry entry;
+        const char *caption;
+    } cases[] = {
+        {{101, QStringLiteral("Стриж"), 2014, 2021}, "Стриж (2014–2021)"},
+        {{102, QStringLiteral("Кречет"), 2017, 0}, "Кречет (с 2017)"},
+        {{103, QStringLiteral("Сапсан"), 0, 0}, "Сапсан"},
+        {{104, QString(), 0, 0}, "Модель 104"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ModelChoiceCaption(c.entry), QString::fromUtf8(c.caption));
+    }
+}
+
 TEST(ModelSummaryWithoutACatalogue, IsNone) {
     EXPECT_FALSE(ReadModelSummary(101).has_value());
+    EXPECT_TRUE(ReadModels().isEmpty());
 }
 
 } // namespace

@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RPreviewCase{"struct_main.txt", "", "", ""},
                       RPreviewCase{"struct_work.txt", "tree_detal", "list_detal", "paint_detal"},
                       RPreviewCase{"struct_find.txt", "", "list_find", ""},
-                      RPreviewCase{"struct_history.txt", "", "list_history", ""}),
+                      RPreviewCase{"struct_history.txt", "", "list_history", ""},
+                      RPreviewCase{"struct_order.txt", "", "list_order", ""},
+                      RPreviewCase{"struct_used.txt", "", "list_used", ""}),
     [](const ::testing::TestParamInfo<RPreviewCase> &info) {
         const std::string file = info.param.description;
         return file.substr(0, file.find('.'));
