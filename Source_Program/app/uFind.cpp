@@ -229,7 +229,7 @@ void TfrmFind::RunSearch() {
 // once a frame.
 void TfrmFind::SearchByNumber(const QString &text) {
     TEventPacer pacer;
-    const TCatalogSession::TProgress step = [&pacer] { pacer.Step(); };
+    const TProgress step = [&pacer] { pacer.Step(); };
     ShowFound(looseFind ? session.FindByLooseNumber(text, step) : session.FindByNumber(text, step),
               pacer);
 }

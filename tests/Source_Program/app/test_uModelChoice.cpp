@@ -3,6 +3,7 @@
 #include "platform.h"
 #include "skListView.h"
 #include "skPanel.h"
+#include "skPictureView.h"
 #include "skPopMenu.h"
 #include "skTreeViewEx.h"
 #include "skUseStract.h"
