@@ -133,7 +133,7 @@ RPartSearch TCatalogSession::FindByLooseNumber(const QString &text,
     result.TooMany = result.NumberCount > kMaxNumbers;
     if (!result.TooMany) {
         result.ModelNumbers = result.NumberCount;
-        result.Parts = PartsWithValues(EPartValue::Number, numbers, progress);
+        result.Parts = PartsWithValues(EPartValue::Number, numbers, progress, &result.Records);
     }
     return result;
 }

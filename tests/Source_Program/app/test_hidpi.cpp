@@ -8,6 +8,7 @@
 #include "skSpeedButton.h"
 #include "uCallouts.h"
 #include "uCatalog.h"
+#include "uPictureStage.h"
 
 #include <QImage>
 #include <QLabel>
@@ -38,7 +39,8 @@ TEST_F(ScaledCatalogue, MarksStayCentredOnTheirCallouts) {
         ReadPicture(ReadAssemblyContent(kBlock).Picture, true);
     ASSERT_TRUE(picture.has_value());
     ASSERT_EQ(Window->CalloutButtons().size(), picture->Callouts.size());
-    // The picture keeps its size in pixels of the window, so a callout's point
+    Window->PictureStage()->ShowActualSize();
+    // At 1:1 the picture keeps its size in pixels of the window, so a callout's point
     // is where it is at scale 1, and so is the centre of its mark.
     // The marks' panel lies over the picture, corner on corner.
     EXPECT_EQ(Window->Picture()->size(), picture->Image.size());
