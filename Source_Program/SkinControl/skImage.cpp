@@ -2,13 +2,18 @@
 
 #include "gPack.h"
 #include "skAlign.h"
+#include "skHTML.h"
 #include "skPictureFiles.h"
+#include "skUtils.h"
 #include "uHooks.h"
 #include "uPictureDecode.h"
+#include "uUtils.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QTextDocument>
+#include <QUrl>
 
 #include <cmath>
 
@@ -189,6 +194,20 @@ void TSkImage::SaveAsJpeg() {
     if (!SaveImage(file, original, "JPG", 90, error)) {
         ShowMessage(QStringLiteral("Рисунок не сохранён в %1: %2").arg(file, error));
     }
+}
+
+// A hidden pane shows the picture, with names relative to the program
+// folder; its document holds the picture already decoded, so nothing is read
+// again. The preview pages a copy, so the pane can go when the preview closes.
+void TSkImage::PrintImage() {
+    if (fileName.isEmpty() || original.isNull()) {
+        return;
+    }
+    TSkHtml pane(parentWidget());
+    pane.hide();
+    const QString shown = pane.ShowImageTag(GetExeFolder(), fileName);
+    pane.document()->addResource(QTextDocument::ImageResource, QUrl(shown), original);
+    ShowPrintPreview(window(), *pane.document());
 }
 
 void TSkImage::MakeWallpaper() {

@@ -59,6 +59,9 @@ public:
     // made the desktop wallpaper. Each tells the user what went wrong.
     void SaveAsJpeg();
     void MakeWallpaper();
+    // "img_print": the picture's file in the print preview over the window,
+    // read as a page reads a picture (archive first, then disk).
+    void PrintImage();
 
     const QString &FileName() const { return fileName; }
     QSize OrigSize() const { return original.size(); }

@@ -41,6 +41,7 @@ void AddPictureCommands(TCommandTable &table) {
     table.insert(QStringLiteral("img_load"), ImageLoad);
     table.insert(QStringLiteral("img_save_as"), OnImage<&TSkImage::SaveAsJpeg>);
     table.insert(QStringLiteral("img_wallpaper"), OnImage<&TSkImage::MakeWallpaper>);
+    table.insert(QStringLiteral("img_print"), OnImage<&TSkImage::PrintImage>);
     table.insert(QStringLiteral("img_visible"), ImageVisible);
 }
 

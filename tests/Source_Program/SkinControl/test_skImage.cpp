@@ -6,6 +6,10 @@
 #include "gPack.h"
 #include "skImage.h"
 #include "skPictureFiles.h"
+#include "skUtils.h"
+
+#include <QTextDocument>
+#include <QTextFormat>
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +148,34 @@ TEST_F(ImageControl, SavesAsJpegAndSaysWhyWhenTheFolderCannotBeWritten) {
 
 // Without a desktop that takes a wallpaper the user learns where the
 // picture went, not that it worked.
+// The preview gets a page holding the picture itself, its pixels read from
+// the archive; without a picture nothing is printed.
+TEST_F(ImageControl, PrintsItsPictureThroughThePreview) {
+    QWidget *owner = nullptr;
+    QSize printed;
+    SetPrintEntryPoints(
+        [&](QWidget *window, const QTextDocument &document) {
+            owner = window;
+            for (const QTextFormat &each : document.allFormats()) {
+                if (each.isImageFormat()) {
+                    const QVariant pixels = document.resource(
+                        QTextDocument::ImageResource, QUrl(each.toImageFormat().name()));
+                    printed = pixels.canConvert<QImage>()
+                                  ? pixels.value<QImage>().size()
+                                  : QImage::fromData(pixels.toByteArray()).size();
+                }
+            }
+        },
+        {});
+    Image->PrintImage();
+    EXPECT_EQ(owner, nullptr);
+    Image->LoadImage(QStringLiteral("pic.png"));
+    Image->PrintImage();
+    SetPrintEntryPoints({}, {});
+    EXPECT_EQ(owner, &Parent);
+    EXPECT_EQ(printed, QSize(400, 300));
+}
+
 TEST_F(ImageControl, AWallpaperTheDesktopCannotTakeSaysWhereThePictureIs) {
     qputenv("XDG_CURRENT_DESKTOP", "none");
     Image->LoadImage(QStringLiteral("pic.png"));
