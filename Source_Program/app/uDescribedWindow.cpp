@@ -68,6 +68,20 @@ TSkListView *MakeSectionList(TSkStract &stract, QWidget *parent, const QString &
     return list;
 }
 
+TSkListView *MakeWindowList(TSkStract &stract, QWidget *parent, const QString &name,
+                            const QString &type) {
+    if (type != u"list_view") {
+        ReportUnknownObject(name);
+        return nullptr;
+    }
+    return MakeSectionList(stract, parent, name, type);
+}
+
+void OpenRowsWith(TSkListView *list, const QObject *context, const std::function<void()> &open) {
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, context, open);
+    QObject::connect(list, &TSkListView::RowEntered, context, open);
+}
+
 QWidget *MakeProgramObject(TSkStract &stract, QWidget *parent, const QString &name,
                            const QString &type) {
     if (type == u"list_view") {

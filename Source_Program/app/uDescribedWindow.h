@@ -42,6 +42,14 @@ void ReportUnknownObject(const QString &name);
 TSkListView *MakeSectionList(TSkStract &stract, QWidget *parent, const QString &name,
                              const QString &type);
 
+// The list a window makes for its "list_view" section; any other type is
+// reported by name, and none is made.
+TSkListView *MakeWindowList(TSkStract &stract, QWidget *parent, const QString &name,
+                            const QString &type);
+// A double click or Enter on a row of the list calls open, while the
+// context lives.
+void OpenRowsWith(TSkListView *list, const QObject *context, const std::function<void()> &open);
+
 // Makes an object of the types the program's windows make themselves
 // ("tree_view", "list_view", "paint_box") as an empty view with the section's
 // keys: what the windows build on, and what the developer's preview shows, so

@@ -63,11 +63,10 @@ TSkLabel *TfrmFind::InfoLabel() const {
 }
 
 void TfrmFind::MakeFindObject(QWidget *parent, const QString &name, const QString &type) {
-    if (type != u"list_view") {
-        ReportUnknownObject(name);
+    TSkListView *list = MakeWindowList(*findStruct, parent, name, type);
+    if (list == nullptr) {
         return;
     }
-    TSkListView *list = MakeSectionList(*findStruct, parent, name, type);
     list->setAlternatingRowColors(true);
     resultList = list;
     // Shown on the picture means opened there, as a double click does.
@@ -78,8 +77,7 @@ void TfrmFind::MakeFindObject(QWidget *parent, const QString &name, const QStrin
         close();
         emit PartWhereUsed(part);
     });
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToPart(); });
-    connect(list, &TSkListView::RowEntered, this, [this] { GoToPart(); });
+    OpenRowsWith(list, this, [this] { GoToPart(); });
 }
 
 // Each showing starts in the query box with its text selected, so that

@@ -49,15 +49,13 @@ TSkListView *TfrmHistory::HistoryView() const {
 }
 
 void TfrmHistory::MakeHistoryObject(QWidget *parent, const QString &name, const QString &type) {
-    if (type != u"list_view") {
-        ReportUnknownObject(name);
+    TSkListView *list = MakeWindowList(*historyStruct, parent, name, type);
+    if (list == nullptr) {
         return;
     }
-    TSkListView *list = MakeSectionList(*historyStruct, parent, name, type);
     historyView = list;
     list->LoadList(kColumnsFile);
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoHistoryEntry(); });
-    connect(list, &TSkListView::RowEntered, this, [this] { GoHistoryEntry(); });
+    OpenRowsWith(list, this, [this] { GoHistoryEntry(); });
 }
 
 void TfrmHistory::DoHistoryAction(const RHelpAction &request) {

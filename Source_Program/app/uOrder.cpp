@@ -50,11 +50,10 @@ TSkListView *TfrmOrder::OrderView() const {
 }
 
 void TfrmOrder::MakeOrderObject(QWidget *parent, const QString &name, const QString &type) {
-    if (type != u"list_view") {
-        ReportUnknownObject(name);
+    TSkListView *list = MakeWindowList(*orderStruct, parent, name, type);
+    if (list == nullptr) {
         return;
     }
-    TSkListView *list = MakeSectionList(*orderStruct, parent, name, type);
     orderView = list;
     list->LoadList(kColumnsFile);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -49,15 +49,13 @@ TSkListView *TfrmUses::UseView() const {
 }
 
 void TfrmUses::MakeUsesObject(QWidget *parent, const QString &name, const QString &type) {
-    if (type != u"list_view") {
-        ReportUnknownObject(name);
+    TSkListView *list = MakeWindowList(*usesStruct, parent, name, type);
+    if (list == nullptr) {
         return;
     }
-    TSkListView *list = MakeSectionList(*usesStruct, parent, name, type);
     useView = list;
     list->LoadList(kColumnsFile);
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { GoToUse(); });
-    connect(list, &TSkListView::RowEntered, this, [this] { GoToUse(); });
+    OpenRowsWith(list, this, [this] { GoToUse(); });
 }
 
 void TfrmUses::DoUsesAction(const RHelpAction &request) {
