@@ -6,13 +6,17 @@
 # it), checks that nothing was written beside the program, and removes the
 # package again.
 # Usage: scripts/package-check.sh [build-folder]   (default: build-release)
+# A folder holding a Release build is packed without configuring it again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-release}")
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVELO_WERROR=ON \
-    -DORVELO_TESTS=OFF -DORVELO_BENCH=OFF
+# A Release tree built already (the tests' build in CI) is packed as it is.
+if ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt" 2>/dev/null; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVELO_WERROR=ON \
+        -DORVELO_TESTS=OFF -DORVELO_BENCH=OFF
+fi
 cmake --build "$build"
 rm -f "$build"/orvelo_*.deb
 (cd "$build" && cpack -G DEB)
