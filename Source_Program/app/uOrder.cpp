@@ -4,6 +4,7 @@
 #include "skLabel.h"
 #include "skListView.h"
 #include "skUseStract.h"
+#include "skUtils.h"
 #include "uHooks.h"
 #include "uOrderList.h"
 
@@ -11,6 +12,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QTextDocument>
 
 namespace {
 
@@ -77,9 +79,17 @@ void TfrmOrder::DoOrderAction(const RHelpAction &request) {
         RemoveSelected();
     } else if (command->Name == u"order_clear") {
         ClearOrder();
+    } else if (command->Name == u"order_print") {
+        PrintOrder();
     } else {
         ShowMessage(command->Name);
     }
+}
+
+void TfrmOrder::PrintOrder() {
+    QTextDocument page;
+    page.setHtml(order.Html(QDate::currentDate()));
+    ShowPrintPreview(this, page);
 }
 
 void TfrmOrder::FillOrder() {

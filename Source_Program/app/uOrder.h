@@ -45,6 +45,8 @@ public:
     // Writes the spreadsheet file; false (and a message) when it cannot.
     bool ExportCsv(const QString &path);
     void CopyOrder() const;
+    // The order in the print preview over this window.
+    void PrintOrder();
     void RemoveSelected();
     void ClearOrder();
 

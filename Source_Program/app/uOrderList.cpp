@@ -1,6 +1,7 @@
 #include "uOrderList.h"
 
 #include "platform.h"
+#include "uGridHtml.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -184,6 +185,25 @@ QByteArray TOrderList::Csv() const {
         rows.append(fields.join(u';'));
     }
     return kBom + (rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QString TOrderList::Html(const QDate &day) const {
+    TGridHtml table;
+    table.TableHeight = -1; // the table as tall as its rows
+    table.OddColour = QStringLiteral("#E8EDF3");
+    table.SetSize(static_cast<int>(lines.size()) + 1, static_cast<int>(Columns().size()));
+    const auto fill = [&table](int row, const QStringList &cells) {
+        for (qsizetype col = 0; col < cells.size(); ++col) {
+            table.Row(row)[col] = cells.at(col).toHtmlEscaped();
+        }
+    };
+    fill(0, QStringList(Columns()));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        fill(static_cast<int>(i) + 1, ShownFields(lines.at(i)));
+    }
+    return QStringLiteral("<html><body><h2>Заказ</h2><p>%1</p>")
+               .arg(day.toString(QStringLiteral("dd.MM.yyyy"))) +
+           table.GetHtmlText() + QStringLiteral("</body></html>");
 }
 
 QString TOrderList::Tsv() const {

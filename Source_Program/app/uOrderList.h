@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -58,6 +59,9 @@ public:
     QByteArray Csv() const;
     // Tab-separated rows with the header, for the clipboard.
     QString Tsv() const;
+    // A page for printing: the title, the day it was printed and the lines
+    // as a table under the header.
+    QString Html(const QDate &day) const;
     // The header's captions, in column order.
     static const QList<QString> &Columns();
 

@@ -6,12 +6,14 @@
 #include "skUseStract.h"
 #include "uCallouts.h"
 #include "uMarkHint.h"
+#include "skUtils.h"
 #include "uOrder.h"
 #include "uOrderList.h"
 #include "uPartMenu.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QTextDocument>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -119,6 +121,14 @@ TEST_F(PartsAndOrder, AnOrderOfSeveralPartsIsKeptAndExportedForASpreadsheet) {
 
     window->CopyOrder();
     EXPECT_EQ(Clipboard().count(u'\n'), 4);
+    QString printed;
+    SetPrintEntryPoints([&printed](QWidget *, const QTextDocument &page) {
+        printed = page.toPlainText();
+    }, {});
+    window->PrintOrder();
+    SetPrintEntryPoints({}, {});
+    EXPECT_TRUE(printed.contains(Order().Lines().at(0).Number));
+    EXPECT_TRUE(printed.contains(QStringLiteral("срочно; до пятницы")));
 
     Window.reset(); // the next run reads the order back
     Window = std::make_unique<TfrmMain>(FromNativePath(ProgramFolder()));

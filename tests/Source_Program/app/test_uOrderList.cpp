@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,38 @@ TEST(OrderListExport, CsvIsUtf8WithBomSemicolonsAndAHeader) {
                                          "Количество\tПримечание\n"
                                          "5158-2\tБолт; \"усиленный\"\tСтриж\tДвигатель › "
                                          "Блок\t3\t3\t\n"));
+}
+
+// The printed page is a table under the title and the day: one row per line
+// under the header, the cells as the clerk sees them (markup shown as text).
+TEST(OrderListExport, PrintsAsATableUnderTheTitleAndTheDay) {
+    TOrderList list;
+    ROrderLine marked = Line(QStringLiteral("5158-2"), 3);
+    marked.Note = QStringLiteral("<b>срочно</b> & сразу");
+    list.Add(marked);
+    list.Add(Line(QStringLiteral("2241-1007010")));
+    QTextDocument page;
+    page.setHtml(list.Html(QDate(2026, 12, 21)));
+    EXPECT_TRUE(page.toPlainText().startsWith(QStringLiteral("Заказ\n21.12.2026")));
+    QTextTable *table = nullptr;
+    for (QTextBlock block = page.begin(); block.isValid() && table == nullptr;
+         block = block.next()) {
+        table = QTextCursor(block).currentTable();
+    }
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->columns(), 7);
+    const auto cell = [table](int row, int col) {
+        const QTextTableCell found = table->cellAt(row, col);
+        QTextCursor cursor = found.firstCursorPosition();
+        cursor.setPosition(found.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return cursor.selectedText();
+    };
+    EXPECT_EQ(cell(0, 0), QStringLiteral("Номер"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("5158-2"));
+    EXPECT_EQ(cell(1, 5), QStringLiteral("3"));
+    EXPECT_EQ(cell(1, 6), QStringLiteral("<b>срочно</b> & сразу"));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("2241-1007010"));
 }
 
 } // namespace
