@@ -140,13 +140,25 @@ PoolPtr usedPool() {
 
 // Everything a pool answers by id, and the read's result, as text.
 std::string describe(const string_pool *s, int32_t rc) {
-    std::string out = "rc " + std::to_string(rc) + " count " + std::to_string(pool_count(s));
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+    // a literal put in front of a temporary string.
+    std::string out = "rc ";
+    out += std::to_string(rc);
+    out += " count ";
+    out += std::to_string(pool_count(s));
     for (int32_t id = 1; id <= pool_count(s); ++id) {
         if (const char *text = pool_string(s, id)) {
-            out += " " + std::to_string(id) + "=" + text + "/" + std::to_string(pool_tag(s, id));
+            out += ' ';
+            out += std::to_string(id);
+            out += '=';
+            out += text;
+            out += '/';
+            out += std::to_string(pool_tag(s, id));
         }
     }
-    return out + " prefix " + std::to_string(pool_prefix_count(s, ""));
+    out += " prefix ";
+    out += std::to_string(pool_prefix_count(s, ""));
+    return out;
 }
 
 std::string throughGzipReader(const TempFile &file) {
