@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -138,26 +140,24 @@ PoolPtr usedPool() {
     return pool;
 }
 
+// Appends the pieces in turn: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+// literal put in front of a temporary string.
+void append(std::string &out, std::initializer_list<std::string_view> pieces) {
+    for (const std::string_view piece : pieces) {
+        out += piece;
+    }
+}
+
 // Everything a pool answers by id, and the read's result, as text.
 std::string describe(const string_pool *s, int32_t rc) {
-    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
-    // a literal put in front of a temporary string.
-    std::string out = "rc ";
-    out += std::to_string(rc);
-    out += " count ";
-    out += std::to_string(pool_count(s));
+    std::string out;
+    append(out, {"rc ", std::to_string(rc), " count ", std::to_string(pool_count(s))});
     for (int32_t id = 1; id <= pool_count(s); ++id) {
         if (const char *text = pool_string(s, id)) {
-            out += ' ';
-            out += std::to_string(id);
-            out += '=';
-            out += text;
-            out += '/';
-            out += std::to_string(pool_tag(s, id));
+            append(out, {" ", std::to_string(id), "=", text, "/", std::to_string(pool_tag(s, id))});
         }
     }
-    out += " prefix ";
-    out += std::to_string(pool_prefix_count(s, ""));
+    append(out, {" prefix ", std::to_string(pool_prefix_count(s, ""))});
     return out;
 }
 
@@ -225,15 +225,16 @@ TEST(GunzipPools, EveryFileReadsAsThroughTheGzipReader) {
 }
 
 std::string describe(const node_tree *tree, int32_t rc) {
-    std::string out = "rc " + std::to_string(rc) + " nodes " + std::to_string(tree->count) +
-                      " highest " + std::to_string(tree->max_id);
+    std::string out;
+    append(out, {"rc ", std::to_string(rc), " nodes ", std::to_string(tree->count), " highest ",
+                 std::to_string(tree->max_id)});
     for (int32_t i = 0; i < tree->index_count; ++i) {
         const int32_t id = tree->index[i].id;
         int32_t values[4] = {};
         tree_values(tree, id, values);
-        out += " " + std::to_string(id) + ":" + std::to_string(values[0]) + "<" +
-               std::to_string(tree_parent(tree, id)) + "#" +
-               std::to_string(tree_child_count(tree, id));
+        append(out, {" ", std::to_string(id), ":", std::to_string(values[0]), "<",
+                     std::to_string(tree_parent(tree, id)), "#",
+                     std::to_string(tree_child_count(tree, id))});
     }
     return out;
 }
