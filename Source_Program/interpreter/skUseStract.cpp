@@ -397,6 +397,9 @@ QWidget *TSkStract::MakeObject(QWidget *parent, const QString &name, const QStri
     if (made->wire != nullptr && made->wireAfterKeys) {
         made->wire(control, *this);
     }
+    if (made->finish != nullptr) {
+        made->finish(control);
+    }
     return made->childArea != nullptr ? made->childArea(control) : nullptr;
 }
 

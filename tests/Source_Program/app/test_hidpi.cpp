@@ -4,6 +4,7 @@
 
 #include "demo_fixture.h"
 #include "skPanel.h"
+#include "skPictureView.h"
 #include "skSpeedButton.h"
 #include "uCallouts.h"
 #include "uCatalog.h"
