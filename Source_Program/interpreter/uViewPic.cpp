@@ -67,8 +67,10 @@ TfrmViewPic::~TfrmViewPic() {
     delete stract;
 }
 
+// The type is tested first: the host's other events arrive while the pane is
+// being destroyed, when the pointer must not be read as a scroll area.
 bool TfrmViewPic::eventFilter(QObject *watched, QEvent *event) {
-    if (pane != nullptr && watched == pane->parentWidget() && event->type() == QEvent::Resize) {
+    if (event->type() == QEvent::Resize && pane != nullptr && watched == pane->parentWidget()) {
         pane->setGeometry(pane->parentWidget()->rect());
     }
     return TSkForm::eventFilter(watched, event);
