@@ -38,8 +38,10 @@ TEST_F(ScaledCatalogue, MarksStayCentredOnTheirCallouts) {
         ReadPicture(ReadAssemblyContent(kBlock).Picture, true);
     ASSERT_TRUE(picture.has_value());
     ASSERT_EQ(Window->CalloutButtons().size(), picture->Callouts.size());
-    // The picture keeps its size in pixels of the window, so a callout's point
-    // is where it is at scale 1, and so is the centre of its mark.
+    // At its actual size the picture keeps its size in pixels of the window,
+    // so a callout's point is where it is at scale 1, and so is the centre of
+    // its mark (a picture larger than the visible area is fitted at first).
+    Window->DoMainAction({QStringLiteral("pic_actual")});
     // The marks' panel lies over the picture, corner on corner.
     EXPECT_EQ(Window->Picture()->size(), picture->Image.size());
     EXPECT_EQ(Window->CalloutPanel()->geometry(), Window->Picture()->geometry());
