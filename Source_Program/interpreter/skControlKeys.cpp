@@ -3,8 +3,9 @@
 #include "skButton.h"
 #include "skCheckBox.h"
 #include "skEditBox.h"
-#include "skHtmlKeys.h"
 #include "skGridKeys.h"
+#include "skHtmlGridKeys.h"
+#include "skHtmlKeys.h"
 #include "skLabel.h"
 #include "skListKeys.h"
 #include "skMediaKeys.h"
@@ -274,6 +275,7 @@ const QHash<QString, const TKeyTable *> &Tables() {
         {QStringLiteral("html"), &HtmlKeys()},
         {QStringLiteral("list_img"), &ListImgKeys()},
         {QStringLiteral("grid"), &GridKeys()},
+        {QStringLiteral("html_grid"), &HtmlGridKeys()},
         {QStringLiteral("image"), &ImageKeys()},
         {QStringLiteral("diagram"), &DiagramKeys()},
         {QStringLiteral("flash"), &FlashKeys()},

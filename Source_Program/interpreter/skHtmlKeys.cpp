@@ -51,14 +51,6 @@ void KeyLabelTitle(const RKeyTarget &target, const QString &value) {
     KeyObject<TSkHtml>(target)->SetTitleLabel(target.stract.GetLabel(value));
 }
 
-void KeyFontName(const RKeyTarget &target, const QString &value) {
-    KeyObject<TSkHtml>(target)->SetDefaultFontName(value);
-}
-
-void KeyFontSize(const RKeyTarget &target, const QString &value) {
-    KeyObject<TSkHtml>(target)->SetDefaultFontSize(StrToInt(value));
-}
-
 // The press lands on the browser's viewport, which drags the window too.
 void KeyHtmlMove(const RKeyTarget &target, const QString &value) {
     if (TextToBool(value, false)) {
@@ -132,6 +124,14 @@ const TKeyTable &ListImgKeys() {
         {QStringLiteral("prev_button"), KeyPrevButton},
     };
     return table;
+}
+
+void KeyFontName(const RKeyTarget &target, const QString &value) {
+    KeyObject<TSkHtml>(target)->SetDefaultFontName(value);
+}
+
+void KeyFontSize(const RKeyTarget &target, const QString &value) {
+    KeyObject<TSkHtml>(target)->SetDefaultFontSize(StrToInt(value));
 }
 
 void KeyTreeLinkHtml(const RKeyTarget &target, const QString &value) {

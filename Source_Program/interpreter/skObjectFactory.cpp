@@ -5,16 +5,15 @@
 #include "skComboBox.h"
 #include "skDiagram.h"
 #include "skEditBox.h"
-#include "skHTML.h"
+#include "skFlash.h"
+#include "skGif.h"
 #include "skGrid.h"
+#include "skHTML.h"
+#include "skHtmlGrid.h"
 #include "skImage.h"
 #include "skLabel.h"
 #include "skListBox.h"
 #include "skListImg.h"
-#include "skFlash.h"
-#include "skGif.h"
-#include "skLabel.h"
-#include "skListBox.h"
 #include "skMedia.h"
 #include "skPanel.h"
 #include "skParPanel.h"
@@ -122,6 +121,18 @@ QWidget *NamedCheckBox(QWidget *parent, const QString &name) {
     return box;
 }
 
+// An HTML grid renders nothing while its keys are applied and then renders
+// the table once.
+QWidget *QuietHtmlGrid(QWidget *parent, const QString &) {
+    auto *grid = new TskHtmlGrid(parent);
+    grid->SetAutoRefresh(false);
+    return grid;
+}
+
+void StartHtmlGrid(QWidget *control) {
+    static_cast<TskHtmlGrid *>(control)->SetAutoRefresh(true);
+}
+
 // The types whose controls exist. Each later control type adds its row here.
 const RObjectType kTypes[] = {
     {"button", TKind::Button, Themed<TSkButton>, nullptr, WireClick<TSkButton, &TSkButton::clicked>,
@@ -152,6 +163,7 @@ const RObjectType kTypes[] = {
     {"html", TKind::Html, Plain<TSkHtml>, nullptr, WireOwnActions<TSkHtml>, false},
     {"list_img", TKind::ListImg, Plain<TListImg>, nullptr, WireOwnActions<TListImg>, false},
     {"grid", TKind::Grid, Themed<TSkGrid>, nullptr, nullptr, false},
+    {"html_grid", TKind::HtmlGrid, QuietHtmlGrid, nullptr, nullptr, false, false, StartHtmlGrid},
     {"image", TKind::Image, Plain<TSkImage>, nullptr, WireClick<TSkImage, &TSkImage::Clicked>,
      false},
     {"diagram", TKind::Diagram, Plain<TskDiagram>, nullptr, nullptr, false},

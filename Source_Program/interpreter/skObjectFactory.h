@@ -25,6 +25,9 @@ struct RObjectType {
     bool wireAfterKeys; // the event is connected after the keys are applied
     // A press on the control drags the window while its "moving" is set.
     bool dragsWindow = false;
+    // Runs once the keys are applied (after the event is connected); may be
+    // null.
+    void (*finish)(QWidget *control) = nullptr;
 };
 
 // The row of a lower-case type keyword; none for the keywords that create no

@@ -14,9 +14,9 @@
 #include "skFavorites.h"
 #include "skFlash.h"
 #include "skForm.h"
-#include "skHTML.h"
-#include "skGrid.h"
 #include "skGif.h"
+#include "skGrid.h"
+#include "skHTML.h"
 #include "skKeyTable.h"
 #include "skLabel.h"
 #include "skListHint.h"
@@ -396,6 +396,9 @@ QWidget *TSkStract::MakeObject(QWidget *parent, const QString &name, const QStri
     SetProperty(control, name, false, keyword);
     if (made->wire != nullptr && made->wireAfterKeys) {
         made->wire(control, *this);
+    }
+    if (made->finish != nullptr) {
+        made->finish(control);
     }
     return made->childArea != nullptr ? made->childArea(control) : nullptr;
 }
