@@ -2,6 +2,7 @@
 
 #include "skForm.h"
 #include "skHTML.h"
+#include "skObjectLists.h"
 #include "skUseStract.h"
 #include "skUtils.h"
 #include "uUtils.h"
@@ -55,16 +56,27 @@ void HtmlGoHistory(const RCommandCall &call) {
     }
 }
 
+// The pane or HTML table (a pane too) named by parameter 1.
+TSkHtml *PrintedPane(const RCommandCall &call) {
+    {
+        const TQuietErrors quiet(call.stract);
+        if (TSkHtml *pane = call.stract.GetHtml(call.p1)) {
+            return pane;
+        }
+    }
+    return qobject_cast<TSkHtml *>(call.stract.GetComponent(call.p1, TKind::HtmlGrid));
+}
+
 // The page shown, printed through the print dialog or previewed over the
 // window that asked; pictures come from the pane, which reads the archive.
 void HtmlPrint(const RCommandCall &call) {
-    if (TSkHtml *pane = call.stract.GetHtml(call.p1)) {
+    if (TSkHtml *pane = PrintedPane(call)) {
         PrintWithDialog(*pane->document());
     }
 }
 
 void HtmlPreview(const RCommandCall &call) {
-    if (TSkHtml *pane = call.stract.GetHtml(call.p1)) {
+    if (TSkHtml *pane = PrintedPane(call)) {
         ShowPrintPreview(call.stract.Window(), *pane->document());
     }
 }

@@ -68,10 +68,11 @@ protected:
                   QStringLiteral("[Main]\ntype=form\nwidth=400\nheight=300\n[G]\ntype=html_grid\n"
                                  "left=0\ntop=0\nwidth=400\nheight=300\n") +
                       keys);
-        TSkStract &stract = Load(QStringLiteral("d.txt"));
+        Described = &Load(QStringLiteral("d.txt"));
         return qobject_cast<TskHtmlGrid *>(
-            stract.Objects().Find(TKind::HtmlGrid, QStringLiteral("G")));
+            Described->Objects().Find(TKind::HtmlGrid, QStringLiteral("G")));
     }
+    TSkStract *Described = nullptr; // the window's interpreter, once loaded
 };
 
 class HtmlGridKeys : public HtmlGridWindow, public testing::WithParamInterface<RGridCase> {};
@@ -144,7 +145,8 @@ TEST_F(HtmlGridWindow, KeepsTheBorderColourItIsGiven) {
     EXPECT_FALSE(grid->Grid().GetHtmlText().contains(QStringLiteral("#123456")));
 }
 
-// The print entry points take any pane's viewer, the grid's too.
+// "html_print" and "html_preview" print an HTML table as they print a pane:
+// the table it shows.
 TEST_F(HtmlGridWindow, PrintsAndPreviewsTheTableShown) {
     TskHtmlGrid *grid = LoadGrid(QStringLiteral("load=t.txt\n"));
     ASSERT_NE(grid, nullptr);
@@ -156,8 +158,7 @@ TEST_F(HtmlGridWindow, PrintsAndPreviewsTheTableShown) {
         [&](const QTextDocument &document) {
             printed.append(QStringLiteral("dialog ") + document.toPlainText().simplified());
         });
-    ShowPrintPreview(Window.get(), *grid->document());
-    PrintWithDialog(*grid->document());
+    Described->RunAction(QStringLiteral("html_preview*G//html_print*G"));
     SetPrintEntryPoints({}, {});
     EXPECT_EQ(printed, QStringList({"preview A C D", "dialog A C D"}));
 }
