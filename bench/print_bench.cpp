@@ -32,14 +32,16 @@ RPartPrintContent Assembly(int rows) {
     content.Name = QStringLiteral("Блок цилиндров");
     content.Picture = QImage(1000, 700, QImage::Format_RGB32);
     content.Picture.fill(Qt::white);
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
         content.Marks.append({QRect(20 + i * 24, 40 + (i % 7) * 90, 22, 18), QString::number(i)});
+    }
     content.Captions = {QStringLiteral("Поз."), QStringLiteral("Номер детали"),
                         QStringLiteral("Наименование"), QStringLiteral("Кол.")};
-    for (int i = 0; i < rows; ++i)
+    for (int i = 0; i < rows; ++i) {
         content.Rows.append({QString::number(i % 40), QStringLiteral("21083-1002%1").arg(i),
                              QStringLiteral("Деталь блока цилиндров номер %1").arg(i),
                              QStringLiteral("1")});
+    }
     return content;
 }
 
@@ -73,8 +75,9 @@ void TwentyPagesToPdf(benchmark::State &state) {
     const QList<int> pages = ChoosePages(std::min(printer.PageCount(), 20), TPageChoice::All);
     QTemporaryDir dir;
     QString error;
-    for (auto _ : state)
+    for (auto _ : state) {
         WritePdfFile(printer, dir.filePath(QStringLiteral("out.pdf")), pages, {}, &error);
+    }
     state.counters["pages"] = double(pages.size());
 }
 
@@ -85,9 +88,11 @@ void LargeGridPages(benchmark::State &state) {
     TSkGrid grid(&parent);
     grid.setRowCount(500);
     grid.setColumnCount(100);
-    for (int r = 0; r < 500; ++r)
-        for (int c = 0; c < 100; ++c)
+    for (int r = 0; r < 500; ++r) {
+        for (int c = 0; c < 100; ++c) {
             grid.SetCell(r, c, QString::number(r * 100 + c));
+        }
+    }
     grid.PrintColumns = 10;
     QStringList lines = grid.PrintLines();
     CloseHtmlPage(lines);
@@ -110,8 +115,9 @@ BENCHMARK(LargeGridPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));

@@ -46,8 +46,9 @@ struct TempCatalogue {
         const fs::path base =
             fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string pattern = (base / "kolvex-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        if (!mkdtemp(pattern.data())) {
             throw std::runtime_error("cannot create a temporary folder");
+        }
         dir = pattern;
         catalog::writeCatalogue(dir, smallCatalogue());
     }
@@ -75,8 +76,9 @@ void walkTree(int32_t (*first)(int32_t), int32_t (*next)(int32_t), int32_t (*cou
         values(id, v);
         count(id);
         seen.push_back(id);
-        for (int32_t c = first(id); c != 0 && budget-- > 0; c = next(c))
+        for (int32_t c = first(id); c != 0 && budget-- > 0; c = next(c)) {
             todo.push_back(c);
+        }
     }
 }
 
@@ -93,15 +95,17 @@ void exerciseAssemblies(const base_ops *ops) {
         ops->assembly_by_list(v[3]);
         ops->assembly_string(v[0]);
         int steps = 0;
-        for (int32_t p = seen[i]; p != 0 && steps < walkBudget; p = ops->assembly_parent(p))
+        for (int32_t p = seen[i]; p != 0 && steps < walkBudget; p = ops->assembly_parent(p)) {
             steps++;
-        if (steps == walkBudget)
+        }
+        if (steps == walkBudget) {
             std::abort(); // a parent walk that never ends
+        }
     }
-}
 
-void exerciseParts(const base_ops *ops) {
-    int budget = walkBudget;
+    void exerciseParts(const base_ops *ops) {
+        int budget = walkBudget;
+    }
     for (int32_t list : {-1, 0, 1, 2, 3, 100, 16383, 16384}) {
         ops->parts_select(list);
         for (int32_t p = ops->parts_first(); p != 0 && budget-- > 0; p = ops->parts_next(p)) {
@@ -190,8 +194,9 @@ void exercise() {
 
 std::string headedFile(const uint8_t *data, size_t size, std::string_view magic, size_t headSize) {
     const std::string input(reinterpret_cast<const char *>(data), size);
-    if (data[0] & 1)
+    if (data[0] & 1) {
         return input.substr(1);
+    }
     const size_t headBytes = std::min<size_t>(data[1] | data[2] << 8, size - 3);
     std::string file = std::string(magic) + input.substr(3, headBytes);
     file.resize(headSize, '\0');

@@ -24,16 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SetMessageHook([](const QString &, TMessageKind) {});
     {
         QFile file(ArchivePath());
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly)) {
             return 0;
+        }
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     if (OpenArchive(ArchivePath())) {
         const qsizetype count = qMin<qsizetype>(DatPack().Members->size(), 64);
         for (qsizetype i = 0; i < count; ++i) {
             const QString name = DatPack().Members->at(i).MemberName;
-            if (FindMember(name) >= 0)
+            if (FindMember(name) >= 0) {
                 OpenMember(name);
+            }
             QBuffer buffer;
             ExtractMember(buffer, int(i));
             ResourceExists(name);

@@ -4,8 +4,9 @@
 #include "engine_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 3)
+    if (size < 3) {
         return 0;
+    }
     const std::string file = enginefuzz::headedFile(data, size, "", catalog::partsIndexSize);
     enginefuzz::replace("ddata/" + catalog::modelFileName(enginefuzz::model) + ".bin", file);
     enginefuzz::exercise();

@@ -5,8 +5,9 @@
 #include "engine_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size < 3)
+    if (size < 3) {
         return 0;
+    }
     const std::string file =
         enginefuzz::headedFile(data, size, "\x4A\xF6\x33\x5E", catalog::picturesHeaderSize);
     enginefuzz::replace("pics.bin", file);

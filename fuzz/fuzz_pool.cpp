@@ -23,8 +23,9 @@ constexpr int stepBudget = 2000;
 constexpr int32_t bufferSize = 10001;
 
 void check(bool ok) {
-    if (!ok)
+    if (!ok) {
         abort();
+    }
 }
 
 // The in-memory file the inputs are written to.
@@ -48,8 +49,9 @@ int32_t readPool(string_pool *s, const std::string &bytes) {
 
 void iterate(const string_pool *s, const std::string &prefix, int32_t mask) {
     prefix_iterator *it = pool_iter_open(s, prefix.c_str(), mask);
-    if (!it)
+    if (!it) {
         return;
+    }
     static char out[bufferSize];
     int32_t yielded = 0;
     int steps = 0;
@@ -59,17 +61,20 @@ void iterate(const string_pool *s, const std::string &prefix, int32_t mask) {
         check(prefix + out == std::string(text).substr(0, prefix.size() + bufferSize - 1));
         check(mask == -1 || (pool_tag(s, id) & mask) != 0);
         yielded++;
-        if (++steps == stepBudget)
+        if (++steps == stepBudget) {
             break;
+        }
     }
-    if (mask == -1 && steps < stepBudget)
+    if (mask == -1 && steps < stepBudget) {
         check(yielded == pool_prefix_count(s, prefix.c_str()));
+    }
     pool_iter_close(it);
 }
 
 std::string folded(std::string s) {
-    for (char &c : s)
+    for (char &c : s) {
         c = static_cast<char>(cp1251.lower[static_cast<uint8_t>(c)]);
+    }
     return s;
 }
 
@@ -80,8 +85,9 @@ void search(const string_pool *s, const std::string &pattern, int32_t mask) {
     int32_t last = 0;
     for (int steps = 0; steps < stepBudget; steps++) {
         int32_t id = pool_search_next(ss, out, bufferSize);
-        if (id == 0)
+        if (id == 0) {
             break;
+        }
         check(id > last);
         last = id;
         const char *text = pool_string(s, id);
@@ -112,16 +118,19 @@ void checkDataReader(const string_pool *s, int32_t rc) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size == 0)
+    if (size == 0) {
         return 0;
+    }
     const uint8_t flags = data[0];
     std::string bytes(reinterpret_cast<const char *>(data + 1), size - 1);
-    if (!(flags & 1))
+    if (!(flags & 1)) {
         bytes = "STRF" + bytes;
+    }
     if (flags & 2) {
         bytes = catalog::gzip(bytes);
-        if (flags & 4)
+        if (flags & 4) {
             bytes.resize(bytes.size() / 2);
+        }
     }
 
     string_pool *s = pool_new();
@@ -131,8 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     check(pool_string(s, 0) && !pool_string(s, -1) && !pool_string(s, count + 1));
     for (int32_t id = 1; id <= count && id < 4096 && texts.size() < 16; id++) {
         pool_tag(s, id);
-        if (const char *text = pool_string(s, id))
+        if (const char *text = pool_string(s, id)) {
             texts.push_back(text);
+        }
     }
     texts.push_back("");
     for (size_t i = 0; i < texts.size(); i++) {

@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QStringList values;
         ini.ReadSection(section, names);
         ini.ReadSectionValues(section, values);
-        for (const QString &name : names.mid(0, 16))
+        for (const QString &name : names.mid(0, 16)) {
             ini.ReadString(section, name, QStringLiteral("default"));
+        }
     }
     return 0;
 }

@@ -7,16 +7,18 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    if (size == 0)
+    if (size == 0) {
         return 0;
+    }
     const uint8_t flags = data[0];
     const std::string body(reinterpret_cast<const char *>(data + 1), size - 1);
     const auto file = [&](const char *magic) {
         std::string bytes = flags & 1 ? body : magic + body;
         if (flags & 2) {
             bytes = catalog::gzip(bytes);
-            if (flags & 4)
+            if (flags & 4) {
                 bytes.resize(bytes.size() / 2);
+            }
         }
         return bytes;
     };

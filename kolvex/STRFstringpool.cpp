@@ -83,8 +83,9 @@ void refill(pool_reader *r) {
 
 /* Buffers at least HEADER_MAX bytes unless the stream ends first. */
 inline void fill(pool_reader *r) {
-    if (r->end - r->p < HEADER_MAX && !r->eof)
+    if (r->end - r->p < HEADER_MAX && !r->eof) {
         refill(r);
+    }
 }
 
 /* True when at least one more byte can be read. */
@@ -113,8 +114,9 @@ inline entry_header read_header(pool_reader *r) {
 inline void set_byte(pool_reader *r, uint32_t pos, uint8_t c) {
     r->prefix[pos] = static_cast<char>(c);
     if (c == 0) {
-        if (pos < r->zero_at)
+        if (pos < r->zero_at) {
             r->zero_at = pos;
+        }
     } else if (r->zero_at >= pos) {
         r->zero_at = NO_ZERO;
     }
@@ -128,8 +130,9 @@ void grow_seen(pool_reader *r, size_t words) {
     cap = cap < most ? cap : most;
     uint64_t *seen = static_cast<uint64_t *>(calloc(cap, sizeof *seen));
     KV_CHECK_ALLOC(seen, "stringpool");
-    if (r->seen)
+    if (r->seen) {
         memcpy(seen, r->seen, r->seen_words * sizeof *seen);
+    }
     free(r->seen);
     r->seen = seen;
     r->seen_words = cap;
@@ -140,11 +143,13 @@ void grow_seen(pool_reader *r, size_t words) {
    one pass after the read. */
 inline bool mark_id(pool_reader *r, uint32_t id) {
     size_t word = id / 64;
-    if (word >= r->seen_words)
+    if (word >= r->seen_words) {
         grow_seen(r, word + 1);
+    }
     uint64_t bit = uint64_t{1} << (id % 64);
-    if (r->seen[word] & bit)
+    if (r->seen[word] & bit) {
         return false;
+    }
     r->seen[word] |= bit;
     return true;
 }
@@ -152,8 +157,9 @@ inline bool mark_id(pool_reader *r, uint32_t id) {
 /* Appends the first `len` bytes of the prefix as a text. Returns its offset,
    or 0 when the texts would exceed POOL_TEXT_LIMIT. */
 inline uint32_t store_text(string_pool *s, const char *prefix, uint32_t len) {
-    if (static_cast<uint64_t>(s->text_size) + len + 1 > POOL_TEXT_LIMIT)
+    if (static_cast<uint64_t>(s->text_size) + len + 1 > POOL_TEXT_LIMIT) {
         return 0;
+    }
     pool_room(&s->texts, &s->text_cap, static_cast<size_t>(s->text_size) + len + 1);
     uint32_t off = s->text_size;
     memcpy(s->texts + off, prefix, len);
@@ -165,15 +171,19 @@ inline uint32_t store_text(string_pool *s, const char *prefix, uint32_t len) {
 /* Records the string of header `h` (id above 0), the first `depth` bytes of
    the prefix. Returns its reference, or 0 when the header is damaged. */
 uint32_t record_string(pool_reader *r, string_pool *s, const entry_header &h, uint32_t depth) {
-    if (static_cast<uint32_t>(h.id) > POOL_ID_LIMIT || r->zero_at < depth)
+    if (static_cast<uint32_t>(h.id) > POOL_ID_LIMIT || r->zero_at < depth) {
         return 0;
-    if (!mark_id(r, static_cast<uint32_t>(h.id)))
+    }
+    if (!mark_id(r, static_cast<uint32_t>(h.id))) {
         return 0;
+    }
     uint32_t off = store_text(s, r->prefix, depth);
-    if (off == 0)
+    if (off == 0) {
         return 0;
-    if (h.id > s->count)
+    }
+    if (h.id > s->count) {
         s->count = h.id;
+    }
     pool_room(&s->strings, &s->string_cap, static_cast<size_t>(s->nstrings) + 2);
     s->strings[++s->nstrings] = pool_string_info{off, h.id, h.tag};
     return s->nstrings;
@@ -183,8 +193,9 @@ uint32_t record_string(pool_reader *r, string_pool *s, const entry_header &h, ui
    negative id turned into 0), or a zero header when it is damaged: the read
    then stops there. */
 inline entry_header accept_header(pool_reader *r, string_pool *s, entry_header h, uint32_t depth) {
-    if (h.id < 0)
+    if (h.id < 0) {
         h.id = 0;
+    }
     if (h.first + h.count > 256 || (h.id > 0 && (h.ref = record_string(r, s, h, depth)) == 0)) {
         reader_fail(r);
         return entry_header{};
@@ -258,8 +269,9 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
     for (uint32_t i = 0; i < count; i++) {
         set_byte(r, depth, static_cast<uint8_t>(first + i));
         entry_header h = next_header(r, s, depth + 1);
-        if (is_filler(h))
+        if (is_filler(h)) {
             continue;
+        }
         bitmap[i / 32] |= 1u << (i % 32);
         s->slots[sub + n++] = slot_of(h);
     }
@@ -303,8 +315,9 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
         s->slots[slot].sub = POOL_SUB_FILLERS;
         return;
     }
-    if (filler)
+    if (filler) {
         links--;
+    }
     /* Not held to POOL_SLOT_LIMIT: the chain's last string is recorded already,
        and the trie must hold it. The next children's headers stop the read. */
     uint32_t sub = add_slots(s, links);
@@ -325,8 +338,9 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
         return;
     }
     *last = slot_of(h);
-    if (h.count != 0)
+    if (h.count != 0) {
         visit(r, s, sub + links - 1, end);
+    }
 }
 
 /* Reads what lies below an entry with children whose header is in `slot` and
@@ -348,13 +362,15 @@ void visit(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
 void read_trie(pool_reader *r, string_pool *s) {
     add_slots(s, 1);
     s->slots[0] = slot_of(next_header(r, s, 0));
-    if (s->slots[0].count != 0)
+    if (s->slots[0].count != 0) {
         visit(r, s, 0, 0);
+    }
     while (r->top > 0) {
         read_frame *f = &r->stack[r->top - 1];
         pool_cursor *c = &f->next;
-        while (c->slot < c->end && s->slots[c->slot].count == 0) /* leaves: nothing below */
+        while (c->slot < c->end && s->slots[c->slot].count == 0) { /* leaves: nothing below */
             pool_next_child(s, c);
+        }
         if (c->slot == c->end) {
             r->top--;
             continue;
@@ -372,34 +388,40 @@ void read_trie(pool_reader *r, string_pool *s) {
 void sum_totals(string_pool *s) {
     for (uint32_t i = s->nslots; i-- > 0;) {
         pool_slot *e = &s->slots[i];
-        if (e->count == 0 || e->sub >= POOL_SUB_TAIL)
+        if (e->count == 0 || e->sub >= POOL_SUB_TAIL) {
             continue;
+        }
         uint32_t total = e->ref != 0;
         pool_cursor c = pool_children(s, e);
-        for (uint32_t k = c.slot; k < c.end; k++)
+        for (uint32_t k = c.slot; k < c.end; k++) {
             total += s->slots[k].total;
+        }
         e->total = total;
     }
 }
 
 /* Shrinks a block to n elements of `size` bytes; keeps it when that fails. */
 template <typename T> void fit(T **p, uint32_t *cap, uint32_t n) {
-    if (n == 0 || n == *cap)
+    if (n == 0 || n == *cap) {
         return;
+    }
     void *q = realloc(*p, n * sizeof(T));
-    if (!q)
+    if (!q) {
         return;
+    }
     *p = static_cast<T *>(q);
     *cap = n;
 }
 
 /* Reserves `n` elements for an empty array, when that much can be had. */
 template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n) {
-    if (n <= *cap)
+    if (n <= *cap) {
         return;
+    }
     void *q = malloc(static_cast<size_t>(n) * sizeof(T));
-    if (!q)
+    if (!q) {
         return;
+    }
     free(*p);
     *p = static_cast<T *>(q);
     *cap = static_cast<uint32_t>(n);
@@ -410,8 +432,9 @@ template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n) {
    header with an id and texts of about half the file. Capped so that a lying
    hint reserves a bounded amount of address space, untouched until used. */
 void reserve_for(pool_reader *r, string_pool *s, uint64_t hint) {
-    if (hint > POOL_HINT_LIMIT)
+    if (hint > POOL_HINT_LIMIT) {
         hint = POOL_HINT_LIMIT;
+    }
     reserve(&s->slots, &s->slot_cap, hint / 8 + 1);
     reserve(&s->strings, &s->string_cap, hint / 16 + 2);
     reserve(&s->texts, &s->text_cap, hint / 2 + 1);
@@ -420,14 +443,16 @@ void reserve_for(pool_reader *r, string_pool *s, uint64_t hint) {
 
 /* Fills sindex from the strings read, in one pass. */
 void build_sindex(string_pool *s) {
-    if (s->count == 0)
+    if (s->count == 0) {
         return;
+    }
     size_t cap = (static_cast<size_t>(s->count) + 1024) / 1024 * 1024;
     s->sindex = static_cast<uint32_t *>(calloc(cap, sizeof *s->sindex));
     KV_CHECK_ALLOC(s->sindex, "stringpool");
     s->capacity = static_cast<int32_t>(cap);
-    for (uint32_t k = 1; k <= s->nstrings; k++)
+    for (uint32_t k = 1; k <= s->nstrings; k++) {
         s->sindex[s->strings[k].id] = s->strings[k].offset;
+    }
 }
 
 /* Adds the zero padding the search relies on and gives back unused room. */

@@ -13,17 +13,23 @@ constexpr uint8_t other_pairs[][2] = {
 
 constexpr cp1251_case make_tables() {
     cp1251_case t{};
-    for (int c = 0; c < 256; c++)
+    for (int c = 0; c < 256; c++) {
         t.lower[c] = t.upper[c] = static_cast<uint8_t>(c);
-    for (int c = 'A'; c <= 'Z'; c++)
+    }
+    for (int c = 'A'; c <= 'Z'; c++) {
         t.lower[c] = static_cast<uint8_t>(c + 0x20);
-    for (int c = 0xC0; c <= 0xDF; c++)
+    }
+    for (int c = 0xC0; c <= 0xDF; c++) {
         t.lower[c] = static_cast<uint8_t>(c + 0x20);
-    for (const auto &p : other_pairs)
+    }
+    for (const auto &p : other_pairs) {
         t.lower[p[0]] = p[1];
-    for (int c = 0; c < 256; c++)
-        if (t.lower[c] != c)
+    }
+    for (int c = 0; c < 256; c++) {
+        if (t.lower[c] != c) {
             t.upper[t.lower[c]] = static_cast<uint8_t>(c);
+        }
+    }
     return t;
 }
 

@@ -81,8 +81,9 @@ void publish(gunzip_stream *s) {
 
 /* Room for the decoder's next output, at least one byte. */
 uint8_t *out_room(gunzip_stream *s, uint32_t *room) {
-    if (s->written == SLOT_SIZE)
+    if (s->written == SLOT_SIZE) {
         publish(s);
+    }
     *room = SLOT_SIZE - s->written;
     return s->ring[s->tail] + s->written;
 }
@@ -103,8 +104,9 @@ void refill(gunzip_stream *s) {
 
 /* The unused input, read when none is left; false at the end of the file. */
 bool input_left(gunzip_stream *s, uint8_t **next, uint32_t *n) {
-    if (s->in_start == s->in_end)
+    if (s->in_start == s->in_end) {
         refill(s);
+    }
     *next = s->input + s->in_start;
     *n = s->in_end - s->in_start;
     return *n > 0;
@@ -119,8 +121,9 @@ void input_used(gunzip_stream *s, const uint8_t *next) {
 /* Inflates the member at the input; false when it is damaged or cut short. */
 bool inflate_member(gunzip_stream *s) {
     inflate_state *st = (inflate_state *)malloc(sizeof *st);
-    if (!st)
+    if (!st) {
         return false;
+    }
     isal_inflate_init(st);
     st->crc_flag = ISAL_GZIP;
     bool intact = false;
@@ -132,14 +135,16 @@ bool inflate_member(gunzip_stream *s) {
         int rc = isal_inflate(st);
         input_used(s, st->next_in);
         out_wrote(s, room - st->avail_out);
-        if (rc != ISAL_DECOMP_OK)
+        if (rc != ISAL_DECOMP_OK) {
             break;
+        }
         if (st->block_state == ISAL_BLOCK_FINISH) {
             intact = true;
             break;
         }
-        if (!more && st->avail_out != 0)
+        if (!more && st->avail_out != 0) {
             break; /* the file ends inside the member */
+        }
     }
     free(st);
     return intact;
@@ -152,8 +157,9 @@ const char decoder_name[] = "isa-l";
 bool inflate_member(gunzip_stream *s) {
     z_stream z;
     memset(&z, 0, sizeof z);
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK)
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) {
         return false;
+    }
     bool intact = false;
     for (;;) {
         uint32_t room, n;
@@ -170,8 +176,9 @@ bool inflate_member(gunzip_stream *s) {
             intact = true;
             break;
         }
-        if ((rc != Z_OK && rc != Z_BUF_ERROR) || (!more && z.avail_out != 0))
+        if ((rc != Z_OK && rc != Z_BUF_ERROR) || (!more && z.avail_out != 0)) {
             break;
+        }
     }
     inflateEnd(&z);
     return intact;
@@ -184,8 +191,9 @@ const char decoder_name[] = "zlib";
 /* True when the input begins with a member header that both decoders read
    alike: the magic, deflate, and no flag beyond the known ones. */
 bool member_starts(gunzip_stream *s) {
-    if (s->in_end - s->in_start < MEMBER_START)
+    if (s->in_end - s->in_start < MEMBER_START) {
         refill(s);
+    }
     const uint8_t *p = s->input + s->in_start;
     return s->in_end - s->in_start >= MEMBER_START && p[0] == 0x1F && p[1] == 0x8B && p[2] == 8 &&
            (p[3] & ~HEADER_FLAGS) == 0;
@@ -195,10 +203,12 @@ bool member_starts(gunzip_stream *s) {
    and nothing follows the last. */
 bool inflate_members(gunzip_stream *s) {
     do {
-        if (!member_starts(s) || !inflate_member(s))
+        if (!member_starts(s) || !inflate_member(s)) {
             return false;
-        if (s->in_start == s->in_end)
+        }
+        if (s->in_start == s->in_end) {
             refill(s);
+        }
     } while (s->in_start < s->in_end);
     return true;
 }
@@ -206,8 +216,9 @@ bool inflate_members(gunzip_stream *s) {
 /* The decoder thread's work. */
 void decode(gunzip_stream *s) {
     bool intact = inflate_members(s);
-    if (intact && s->written > 0)
+    if (intact && s->written > 0) {
         publish(s);
+    }
     std::lock_guard<std::mutex> guard(s->lock);
     s->state = intact ? INTACT : DAMAGED;
     s->changed.notify_all();
@@ -224,8 +235,9 @@ bool take_block(gunzip_stream *s) {
         s->changed.notify_all();
     }
     s->changed.wait(guard, [s] { return s->ready > 0 || s->state != RUNNING; });
-    if (s->state == DAMAGED || s->ready == 0)
+    if (s->state == DAMAGED || s->ready == 0) {
         return false;
+    }
     s->holding = true;
     s->read_pos = 0;
     return true;
@@ -233,11 +245,13 @@ bool take_block(gunzip_stream *s) {
 
 /* Frees the stream's blocks and closes its file. */
 void release(gunzip_stream *s) {
-    for (uint8_t *block : s->ring)
+    for (uint8_t *block : s->ring) {
         free(block);
+    }
     free(s->input);
-    if (s->file)
+    if (s->file) {
         fclose(s->file);
+    }
     delete s;
 }
 
@@ -245,13 +259,15 @@ void release(gunzip_stream *s) {
 
 gunzip_stream *gunzip_open(const char *path) {
     gunzip_stream *s = new (std::nothrow) gunzip_stream();
-    if (!s)
+    if (!s) {
         return NULL;
+    }
     bool ready = (s->file = fopen(path, "rb")) != NULL && file_size(s->file) >= THREAD_MIN_SIZE &&
                  fseek(s->file, 0, SEEK_SET) == 0 &&
                  (s->input = (uint8_t *)malloc(SLOT_SIZE)) != NULL;
-    for (uint8_t *&block : s->ring)
+    for (uint8_t *&block : s->ring) {
         ready = ready && (block = (uint8_t *)malloc(SLOT_SIZE)) != NULL;
+    }
     if (ready && member_starts(s)) {
         try {
             s->decoder = std::thread(decode, s);
@@ -269,8 +285,9 @@ int gunzip_read(void *stream, void *buffer, unsigned n) {
     unsigned got = 0;
     while (got < n) {
         if (!s->holding || s->read_pos == s->lengths[s->head]) {
-            if (!take_block(s))
+            if (!take_block(s)) {
                 break;
+            }
             continue;
         }
         uint32_t left = s->lengths[s->head] - s->read_pos;
@@ -283,8 +300,9 @@ int gunzip_read(void *stream, void *buffer, unsigned n) {
 }
 
 int32_t gunzip_close(gunzip_stream *s) {
-    if (!s)
+    if (!s) {
         return -1;
+    }
     {
         std::lock_guard<std::mutex> guard(s->lock);
         s->closing = true;

@@ -30,8 +30,9 @@ static void keep_records(info_base *ib, const unsigned char *chunk, int64_t reco
     for (int64_t i = 0; i < records; i++) {
         const unsigned char *r = chunk + i * RECORD_SIZE;
         int32_t number = le32(r);
-        if (number < 0 || number > highest)
+        if (number < 0 || number > highest) {
             continue;
+        }
         ib->norms[ib->count++] = {number, {le32(r + 4), le32(r + 8), le32(r + 12), le32(r + 16)}};
     }
 }
@@ -44,28 +45,34 @@ static void sort_by_number(info_base *ib, int32_t highest) {
     info_record *from = ib->norms, *to = spare;
     for (int shift = 0; shift == 0 || (shift < 32 && (highest >> shift) > 0); shift += DIGIT_BITS) {
         int32_t start[BUCKETS + 1] = {0};
-        for (int32_t i = 0; i < ib->count; i++)
+        for (int32_t i = 0; i < ib->count; i++) {
             start[((from[i].number >> shift) & (BUCKETS - 1)) + 1]++;
-        for (int32_t b = 0; b < BUCKETS; b++)
+        }
+        for (int32_t b = 0; b < BUCKETS; b++) {
             start[b + 1] += start[b];
-        for (int32_t i = 0; i < ib->count; i++)
+        }
+        for (int32_t i = 0; i < ib->count; i++) {
             to[start[(from[i].number >> shift) & (BUCKETS - 1)]++] = from[i];
+        }
         std::swap(from, to);
     }
-    if (from != ib->norms)
+    if (from != ib->norms) {
         memcpy(ib->norms, from, (size_t)ib->count * sizeof *from);
+    }
     free(spare);
 }
 
 void infobase_read(info_base *ib, const char *path, int32_t highest) {
     infobase_free(ib);
     FILE *f = fopen(path, "rb");
-    if (!f)
+    if (!f) {
         return;
+    }
     /* One array for every record the file can hold: its size bounds it. */
     int64_t total = file_size(f) / RECORD_SIZE;
-    if (total > INT32_MAX)
+    if (total > INT32_MAX) {
         total = INT32_MAX;
+    }
     if (total > 0 && (uint64_t)total <= SIZE_MAX / sizeof(info_record)) {
         info_record *norms = (info_record *)malloc((size_t)total * sizeof *norms);
         KV_CHECK_ALLOC(norms, "kolvex");
@@ -76,16 +83,18 @@ void infobase_read(info_base *ib, const char *path, int32_t highest) {
             int64_t got = file_read_at(f, done * RECORD_SIZE, chunk, want * RECORD_SIZE);
             keep_records(ib, chunk, got / RECORD_SIZE, highest);
             done += want;
-            if (got < want * RECORD_SIZE)
+            if (got < want * RECORD_SIZE) {
                 break;
+            }
         }
     }
     fclose(f);
     const auto by_number = [](const info_record &a, const info_record &b) {
         return a.number < b.number;
     };
-    if (!std::is_sorted(ib->norms, ib->norms + ib->count, by_number))
+    if (!std::is_sorted(ib->norms, ib->norms + ib->count, by_number)) {
         sort_by_number(ib, highest);
+    }
 }
 
 const info_record *info_first(const info_base *ib, int32_t id) {
@@ -100,15 +109,17 @@ int32_t info_exists(const info_base *ib, int32_t id) {
 }
 
 const info_record *info_next(const info_base *ib, const info_record *rec) {
-    if (!rec)
+    if (!rec) {
         return NULL;
+    }
     const info_record *next = rec + 1;
     return next < ib->norms + ib->count && next->number == rec->number ? next : NULL;
 }
 
 int32_t info_values(const info_record *rec, int32_t *out5) {
-    if (!rec)
+    if (!rec) {
         return 0;
+    }
     out5[0] = rec->number;
     memcpy(out5 + 1, rec->values, sizeof rec->values);
     return 1;

@@ -244,13 +244,15 @@ static const base_ops operations = {
    comes from the engine's own code page table. */
 KOLVEX_API base_ops *InitBase(const char *dir, int32_t) {
     engine_release();
-    if (!dir || strlen(dir) >= sizeof engine.dir)
+    if (!dir || strlen(dir) >= sizeof engine.dir) {
         return NULL;
+    }
     memcpy(engine.dir, dir, strlen(dir) + 1);
     modelbase_init(&engine.base);
     unitbase_init(&engine.unit);
-    if (modelbase_open(&engine.base, engine.dir) < 0)
+    if (modelbase_open(&engine.base, engine.dir) < 0) {
         return NULL;
+    }
     base_ops *table = (base_ops *)malloc(sizeof *table);
     KV_CHECK_ALLOC(table, "kolvex");
     *table = operations;

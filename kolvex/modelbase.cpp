@@ -27,8 +27,9 @@ void modelbase_free(model_base *mb) {
 /* Reads "<dir>/<name>" into pool `s`; 0 or -1. */
 static int32_t read_pool(string_pool *s, const char *dir, const char *name) {
     char path[DATA_PATH_SIZE];
-    if (data_path(path, "%s/%s", dir, name) < 0)
+    if (data_path(path, "%s/%s", dir, name) < 0) {
         return -1;
+    }
     return data_read_pool(s, path);
 }
 
@@ -80,14 +81,18 @@ int32_t modelbase_open(model_base *mb, const char *dir) {
         {read_sdata, &reads[1], read_cost(dir, "sdata.bin")},
         {read_nsdata, &reads[2], read_cost(dir, "nsdata.bin")},
         {read_models_and_pictures, &reads[3], read_cost(dir, "models.bin")}};
-    for (base_read &r : reads)
+    for (base_read &r : reads) {
         r = base_read{mb, dir, -1};
+    }
     parallel_run(jobs, 4);
-    for (const base_read &r : reads)
-        if (r.result < 0)
+    for (const base_read &r : reads) {
+        if (r.result < 0) {
             return -1;
+        }
+    }
     char path[DATA_PATH_SIZE];
-    if (data_path(path, "%s/ninfo.bin", dir) == 0)
+    if (data_path(path, "%s/ninfo.bin", dir) == 0) {
         infobase_read(&mb->info, path, pool_count(mb->ndata));
+    }
     return 0;
 }

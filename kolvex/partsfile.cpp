@@ -19,8 +19,9 @@ void parts_init(parts_file *pf) {
 }
 
 void parts_close(parts_file *pf) {
-    if (pf->file)
+    if (pf->file) {
         fclose(pf->file);
+    }
     free(pf->window);
     parts_init(pf);
 }
@@ -53,8 +54,9 @@ static void read_index(parts_file *pf) {
     unsigned char *bytes = (unsigned char *)malloc(INDEX_SIZE);
     KV_CHECK_ALLOC(bytes, "kolvex");
     int64_t got = file_read_at(pf->file, 0, bytes, INDEX_SIZE);
-    for (int32_t k = 0; k < got / ENTRY_SIZE; k++)
+    for (int32_t k = 0; k < got / ENTRY_SIZE; k++) {
         pf->index[k] = {le32(bytes + k * ENTRY_SIZE), le32(bytes + k * ENTRY_SIZE + 4)};
+    }
     free(bytes);
     pf->position = got;
 }
@@ -75,9 +77,11 @@ static void cut_lists(parts_file *pf, int64_t records) {
    share a part, which only a damaged or unusual file does. */
 static void sort_lists(parts_file *pf) {
     int32_t n = 0;
-    for (int32_t k = 1; k <= PARTS_LIST_MAX; k++)
-        if (pf->index[k].count > 0)
+    for (int32_t k = 1; k <= PARTS_LIST_MAX; k++) {
+        if (pf->index[k].count > 0) {
             pf->by_first[n++] = k;
+        }
+    }
     const parts_range *index = pf->index;
     std::sort(pf->by_first, pf->by_first + n,
               [index](int32_t a, int32_t b) { return index[a].first < index[b].first; });
@@ -85,8 +89,9 @@ static void sort_lists(parts_file *pf) {
     pf->disjoint = 1;
     for (int32_t i = 1; i < n; i++) {
         const parts_range *before = &index[pf->by_first[i - 1]];
-        if ((int64_t)before->first + before->count > index[pf->by_first[i]].first)
+        if ((int64_t)before->first + before->count > index[pf->by_first[i]].first) {
             pf->disjoint = 0;
+        }
     }
 }
 
@@ -127,24 +132,28 @@ int32_t parts_first(const parts_file *pf, int32_t list) {
 int32_t parts_next(const parts_file *pf, int32_t list, int32_t part) {
     const parts_range *e = list_of(pf, list);
     int64_t next = (int64_t)part + 1;
-    if (!e || !holds(e, next))
+    if (!e || !holds(e, next)) {
         return 0;
+    }
     return (int32_t)next;
 }
 
 /* Decodes a part record into out4. */
 static void decode_record(const unsigned char *record, int32_t *out4) {
-    for (int i = 0; i < 4; i++)
+    for (int i = 0; i < 4; i++) {
         out4[i] = le32(record + 4 * i);
+    }
 }
 
 int32_t part_values(parts_file *pf, int32_t part, int32_t *out4) {
-    if (part < 1 || !pf->file)
+    if (part < 1 || !pf->file) {
         return 0;
+    }
     unsigned char record[RECORD_SIZE];
     int64_t offset = INDEX_SIZE + (int64_t)(part - 1) * RECORD_SIZE;
-    if (read_bytes(pf, offset, record, RECORD_SIZE) < RECORD_SIZE)
+    if (read_bytes(pf, offset, record, RECORD_SIZE) < RECORD_SIZE) {
         return 0;
+    }
     decode_record(record, out4);
     return 1;
 }
@@ -156,25 +165,30 @@ static int32_t disjoint_part_list(const parts_file *pf, int32_t part) {
     const int32_t *end = pf->by_first + pf->by_first_count;
     const int32_t *after = std::upper_bound(
         pf->by_first, end, part, [index](int32_t p, int32_t k) { return p <= index[k].first; });
-    if (after == pf->by_first)
+    if (after == pf->by_first) {
         return 0;
+    }
     return holds(&index[after[-1]], part) ? after[-1] : 0;
 }
 
 /* Searching the sorted lists costs a few steps instead of a pass over the
    whole index, which listing thousands of search results makes felt. */
 int32_t part_list(const parts_file *pf, int32_t part) {
-    if (pf->disjoint)
+    if (pf->disjoint) {
         return disjoint_part_list(pf, part);
-    for (int32_t k = 1; k <= PARTS_LIST_MAX; k++)
-        if (holds(&pf->index[k], part))
+    }
+    for (int32_t k = 1; k <= PARTS_LIST_MAX; k++) {
+        if (holds(&pf->index[k], part)) {
             return k;
+        }
+    }
     return 0;
 }
 
 int32_t part_find(parts_file *pf, int from_start, int32_t text, int32_t number) {
-    if (!pf->file)
+    if (!pf->file) {
         return 0;
+    }
     int64_t offset = std::max<int64_t>(from_start ? 0 : pf->position, INDEX_SIZE);
     unsigned char record[RECORD_SIZE];
     int32_t values[4];
@@ -182,8 +196,9 @@ int32_t part_find(parts_file *pf, int from_start, int32_t text, int32_t number) 
            read_bytes(pf, offset, record, RECORD_SIZE) == RECORD_SIZE) {
         offset += RECORD_SIZE;
         decode_record(record, values);
-        if ((text == -1 || values[0] == text) && (number == -1 || values[1] == number))
+        if ((text == -1 || values[0] == text) && (number == -1 || values[1] == number)) {
             return (int32_t)((offset - INDEX_SIZE) / RECORD_SIZE);
+        }
     }
     return 0;
 }

@@ -17,8 +17,9 @@ void pictures_init(picture_file *pf) {
 }
 
 void pictures_close(picture_file *pf) {
-    if (pf->file)
+    if (pf->file) {
         fclose(pf->file);
+    }
     pictures_init(pf);
 }
 
@@ -33,14 +34,16 @@ static void decode_index(picture_file *pf, const unsigned char *head) {
 int32_t pictures_open(picture_file *pf, const char *path) {
     pictures_close(pf);
     FILE *f = fopen(path, "rb");
-    if (!f)
+    if (!f) {
         return -1;
+    }
     setvbuf(f, NULL, _IONBF, 0);
     unsigned char *head = (unsigned char *)malloc(HEAD_SIZE);
     KV_CHECK_ALLOC(head, "kolvex");
     int ok = file_read_at(f, 0, head, HEAD_SIZE) == HEAD_SIZE && le32(head) == PICTURE_MAGIC;
-    if (ok)
+    if (ok) {
         decode_index(pf, head);
+    }
     free(head);
     if (!ok) {
         fclose(f);
@@ -64,42 +67,52 @@ static int inside_file(const picture_file *pf, int64_t offset, int64_t n) {
 /* Reads `n` bytes at `offset` into `buffer`; 0, or -1 when they are not all
    in the file. */
 static int32_t read_block(picture_file *pf, int64_t offset, int64_t n, void *buffer) {
-    if (!inside_file(pf, offset, n))
+    if (!inside_file(pf, offset, n)) {
         return -1;
-    if (n == 0)
+    }
+    if (n == 0) {
         return 0;
+    }
     return file_read_at(pf->file, offset, buffer, n) == n ? 0 : -1;
 }
 
 int32_t picture_info(const picture_file *pf, int32_t p, int32_t *extra1, int32_t *extra2,
                      int32_t *length, int32_t *count) {
     const picture_entry *e = entry_of(pf, p);
-    if (!e)
+    if (!e) {
         return -1;
-    if (extra1)
+    }
+    if (extra1) {
         *extra1 = e->extra1;
-    if (extra2)
+    }
+    if (extra2) {
         *extra2 = e->extra2;
-    if (length)
+    }
+    if (length) {
         *length = e->length;
-    if (count)
+    }
+    if (count) {
         *count = e->count;
+    }
     return 0;
 }
 
 int32_t picture_data(picture_file *pf, int32_t p, void *buffer, int32_t size) {
     const picture_entry *e = entry_of(pf, p);
-    if (!e || size < e->length || e->count < 0)
+    if (!e || size < e->length || e->count < 0) {
         return -1;
+    }
     int64_t start = (int64_t)e->offset + (int64_t)e->count * CALLOUT_SIZE;
-    if (e->offset < 0 || read_block(pf, start, e->length, buffer) < 0)
+    if (e->offset < 0 || read_block(pf, start, e->length, buffer) < 0) {
         return -1;
+    }
     return e->length;
 }
 
 int32_t picture_callouts(picture_file *pf, int32_t p, void *buffer) {
     const picture_entry *e = entry_of(pf, p);
-    if (!e || read_block(pf, e->offset, (int64_t)e->count * CALLOUT_SIZE, buffer) < 0)
+    if (!e || read_block(pf, e->offset, (int64_t)e->count * CALLOUT_SIZE, buffer) < 0) {
         return -1;
+    }
     return e->count;
 }

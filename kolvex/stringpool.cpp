@@ -46,31 +46,37 @@ const char *slot_text(const string_pool *s, const pool_slot *e) {
 /* Slot of child i (below count) of an entry with children that is no tail;
    POOL_SUB_FILLERS for a filler. */
 uint32_t child_slot(const string_pool *s, const pool_slot *e, uint32_t i) {
-    if (e->sub == POOL_SUB_FILLERS)
+    if (e->sub == POOL_SUB_FILLERS) {
         return POOL_SUB_FILLERS;
-    if (e->sub < POOL_SUB_SPARSE)
+    }
+    if (e->sub < POOL_SUB_SPARSE) {
         return e->sub + i;
+    }
     const pool_sparse_word &w = s->sparse[e->sub - POOL_SUB_SPARSE + i / 32];
     uint32_t bit = 1u << (i % 32);
-    if ((w.bits & bit) == 0)
+    if ((w.bits & bit) == 0) {
         return POOL_SUB_FILLERS;
+    }
     return w.slot + static_cast<uint32_t>(std::popcount(w.bits & (bit - 1)));
 }
 
 /* Moves one byte down; false when there is no child for byte b. */
 bool step(const string_pool *s, pool_pos *pos, uint8_t b) {
-    if (pos->kind == POS_FILLER)
+    if (pos->kind == POS_FILLER) {
         return false;
+    }
     const pool_slot *e = &s->slots[pos->slot];
     if (pos->kind == POS_CHAIN) {
         /* the entry at depth d has one child, the string's byte d (none at its end) */
-        if (static_cast<uint8_t>(slot_text(s, e)[pos->depth]) != b)
+        if (static_cast<uint8_t>(slot_text(s, e)[pos->depth]) != b) {
             return false;
+        }
         pos->depth++;
         return true;
     }
-    if (b < e->first || b - e->first >= e->count)
+    if (b < e->first || b - e->first >= e->count) {
         return false;
+    }
     pos->depth++;
     uint32_t child = child_slot(s, e, b - e->first);
     if (child == POOL_SUB_FILLERS) {
@@ -84,12 +90,15 @@ bool step(const string_pool *s, pool_pos *pos, uint8_t b) {
 
 /* Walks from the root along the bytes of `prefix`. */
 bool walk(const string_pool *s, const char *prefix, pool_pos *pos) {
-    if (!s->slots || !prefix)
+    if (!s->slots || !prefix) {
         return false;
+    }
     *pos = pool_pos{0, 0, kind_of(s, 0)};
-    for (const char *p = prefix; *p; p++)
-        if (!step(s, pos, static_cast<uint8_t>(*p)))
+    for (const char *p = prefix; *p; p++) {
+        if (!step(s, pos, static_cast<uint8_t>(*p))) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -115,17 +124,22 @@ bool tag_matches(int32_t tag, int32_t mask) {
    out_size bytes in all. */
 void write_out(char *out, int32_t out_size, const char *a, size_t n, const char *b = "",
                size_t m = 0) {
-    if (!out || out_size <= 0)
+    if (!out || out_size <= 0) {
         return;
+    }
     size_t room = static_cast<size_t>(out_size) - 1;
-    if (n > room)
+    if (n > room) {
         n = room;
-    if (m > room - n)
+    }
+    if (m > room - n) {
         m = room - n;
-    if (n > 0)
+    }
+    if (n > 0) {
         memcpy(out, a, n);
-    if (m > 0)
+    }
+    if (m > 0) {
         memcpy(out + n, b, m);
+    }
     out[n + m] = 0;
 }
 
@@ -142,18 +156,23 @@ uint32_t ref_at(const string_pool *s, uint32_t off, uint32_t from) {
 } // namespace
 
 void *pool_grow(void *p, uint32_t *cap, size_t need, size_t size) {
-    if (need <= *cap)
+    if (need <= *cap) {
         return p;
+    }
     size_t n = static_cast<size_t>(*cap) * 2;
-    if (n < need)
+    if (n < need) {
         n = need;
-    if (n < 64)
+    }
+    if (n < 64) {
         n = 64;
-    if (n > UINT32_MAX)
+    }
+    if (n > UINT32_MAX) {
         n = UINT32_MAX;
+    }
     void *q = realloc(p, n * size);
-    if (q)
+    if (q) {
         *cap = static_cast<uint32_t>(n);
+    }
     return q;
 }
 
@@ -185,8 +204,9 @@ void pool_take(string_pool *s, string_pool *from) {
 }
 
 void pool_free(string_pool *s) {
-    if (!s)
+    if (!s) {
         return;
+    }
     pool_empty(s);
     free(s);
 }
@@ -196,25 +216,30 @@ int32_t pool_count(const string_pool *s) {
 }
 
 const char *pool_string(const string_pool *s, int32_t id) {
-    if (id == 0)
+    if (id == 0) {
         return "";
-    if (id < 0 || id > s->count || s->sindex[id] == 0)
+    }
+    if (id < 0 || id > s->count || s->sindex[id] == 0) {
         return nullptr;
+    }
     return pool_text(s, id);
 }
 
 int32_t pool_tag(const string_pool *s, int32_t id) {
-    if (id <= 0 || id > s->count || s->sindex[id] == 0)
+    if (id <= 0 || id > s->count || s->sindex[id] == 0) {
         return 0;
+    }
     return pool_ref(s, ref_at(s, s->sindex[id], 1))->tag;
 }
 
 int32_t pool_prefix_count(const string_pool *s, const char *prefix) {
     pool_pos pos;
-    if (!walk(s, prefix, &pos) || pos.kind == POS_FILLER)
+    if (!walk(s, prefix, &pos) || pos.kind == POS_FILLER) {
         return 0;
-    if (pos.kind == POS_CHAIN)
+    }
+    if (pos.kind == POS_CHAIN) {
         return 1;
+    }
     return static_cast<int32_t>(s->slots[pos.slot].total);
 }
 
@@ -274,18 +299,21 @@ bool advance_entry(prefix_iterator *ss) {
 
 /* Reference of the current entry's string; 0 for none. */
 uint32_t current_ref(const prefix_iterator *ss) {
-    if (ss->levels == 0)
+    if (ss->levels == 0) {
         return entry_ref(ss->pool, ss->start);
-    if (ss->start.kind == POS_CHAIN) /* advanced to the chain's end */
+    }
+    if (ss->start.kind == POS_CHAIN) { /* advanced to the chain's end */
         return ss->pool->slots[ss->start.slot].ref;
+    }
     return ss->pool->slots[ss->path[ss->levels - 1].slot].ref;
 }
 
 /* The prefix ends inside a chain: its one further entry with an id is the
    chain's end. */
 bool advance_chain(prefix_iterator *ss) {
-    if (ss->levels > 0)
+    if (ss->levels > 0) {
         return false;
+    }
     ss->levels = 1;
     return slot_text(ss->pool, &ss->pool->slots[ss->start.slot])[ss->start.depth] != 0;
 }
@@ -312,8 +340,9 @@ void write_rest(const prefix_iterator *ss, uint32_t ref, char *out, int32_t out_
         return;
     }
     const char *tail = "";
-    if (ss->levels > 0 && s->slots[ss->path[ss->levels - 1].slot].sub == POOL_SUB_TAIL)
+    if (ss->levels > 0 && s->slots[ss->path[ss->levels - 1].slot].sub == POOL_SUB_TAIL) {
         tail = text + ss->start.depth + ss->levels;
+    }
     write_out(out, out_size, ss->rest, ss->levels, tail, strlen(tail));
 }
 
@@ -321,8 +350,9 @@ void write_rest(const prefix_iterator *ss, uint32_t ref, char *out, int32_t out_
 
 prefix_iterator *pool_iter_open(const string_pool *s, const char *prefix, int32_t mask) {
     pool_pos pos;
-    if (!walk(s, prefix, &pos))
+    if (!walk(s, prefix, &pos)) {
         return nullptr;
+    }
     prefix_iterator *ss = static_cast<prefix_iterator *>(calloc(1, sizeof(prefix_iterator)));
     KV_CHECK_ALLOC(ss, "stringpool");
     ss->pool = s;
@@ -333,14 +363,16 @@ prefix_iterator *pool_iter_open(const string_pool *s, const char *prefix, int32_
 }
 
 int32_t pool_iter_next(prefix_iterator *ss, char *out, int32_t out_size) {
-    if (!ss || ss->finished || ss->generation != ss->pool->generation)
+    if (!ss || ss->finished || ss->generation != ss->pool->generation) {
         return 0;
+    }
     bool more = ss->begun ? advance(ss) : true;
     ss->begun = true;
     for (; more; more = advance(ss)) {
         uint32_t ref = current_ref(ss);
-        if (ref == 0)
+        if (ref == 0) {
             continue;
+        }
         const pool_string_info *info = pool_ref(ss->pool, ref);
         if (tag_matches(info->tag, ss->mask)) {
             write_rest(ss, ref, out, out_size);
@@ -352,8 +384,9 @@ int32_t pool_iter_next(prefix_iterator *ss, char *out, int32_t out_size) {
 }
 
 void pool_iter_close(prefix_iterator *ss) {
-    if (!ss)
+    if (!ss) {
         return;
+    }
     free(ss->path);
     free(ss->rest);
     free(ss);
@@ -388,14 +421,17 @@ namespace {
 void build_border(substring_search *ss) {
     const uint8_t *p = ss->pattern;
     ss->border[0] = 0;
-    if (ss->length > 1)
+    if (ss->length > 1) {
         ss->border[1] = 0;
+    }
     int32_t k = 0;
     for (int32_t i = 1; i + 1 < ss->length; i++) {
-        while (k > 0 && p[i] != p[k])
+        while (k > 0 && p[i] != p[k]) {
             k = ss->border[k];
-        if (p[i] == p[k])
+        }
+        if (p[i] == p[k]) {
             k++;
+        }
         ss->border[i + 1] = k;
     }
 }
@@ -419,13 +455,16 @@ const uint8_t *find_lead(const substring_search *ss, const uint8_t *p, const uin
             m = _mm_and_si128(m, _mm_or_si128(_mm_cmpeq_epi8(y, a1), _mm_cmpeq_epi8(y, b1)));
         }
         unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(m));
-        if (bits)
+        if (bits) {
             return p + std::countr_zero(bits);
+        }
     }
 #endif
-    for (; p < end; p++)
-        if ((p[0] == c[0][0] || p[0] == c[0][1]) && (!two || p[1] == c[1][0] || p[1] == c[1][1]))
+    for (; p < end; p++) {
+        if ((p[0] == c[0][0] || p[0] == c[0][1]) && (!two || p[1] == c[1][0] || p[1] == c[1][1])) {
             return p;
+        }
+    }
     return nullptr;
 }
 
@@ -433,8 +472,9 @@ const uint8_t *find_lead(const substring_search *ss, const uint8_t *p, const uin
    empty pattern matches at the first byte of every non-empty text. */
 const char *find_match(const substring_search *ss, const char *from, const char *end) {
     if (ss->length == 0) {
-        while (from < end && *from == 0)
+        while (from < end && *from == 0) {
             from++;
+        }
         return from < end ? from : nullptr;
     }
     const uint8_t *p = reinterpret_cast<const uint8_t *>(from);
@@ -443,12 +483,15 @@ const char *find_match(const substring_search *ss, const char *from, const char 
         int32_t k = 0;
         do {
             uint8_t c = cp1251.lower[*p];
-            while (k > 0 && c != ss->pattern[k])
+            while (k > 0 && c != ss->pattern[k]) {
                 k = ss->border[k];
-            if (c == ss->pattern[k])
+            }
+            if (c == ss->pattern[k]) {
                 k++;
-            if (k == ss->length)
+            }
+            if (k == ss->length) {
                 return reinterpret_cast<const char *>(p);
+            }
             p++;
         } while (k > 0);
     }
@@ -470,8 +513,9 @@ void scan_texts(substring_search *ss) {
         const pool_string_info *info = pool_ref(s, ref);
         if (tag_matches(info->tag, ss->mask)) {
             ss->found[info->id / 64] |= uint64_t{1} << (info->id % 64);
-            if (info->id > ss->last)
+            if (info->id > ss->last) {
                 ss->last = info->id;
+            }
         }
         p = ref < s->nstrings ? s->texts + pool_ref(s, ref + 1)->offset : end;
     }
@@ -479,12 +523,14 @@ void scan_texts(substring_search *ss) {
 
 /* First marked id from `id` on; 0 when none is left. */
 int32_t next_found(const substring_search *ss, int32_t id) {
-    if (ss->last == 0 || id > ss->last)
+    if (ss->last == 0 || id > ss->last) {
         return 0;
+    }
     int32_t w = id / 64;
     uint64_t bits = ss->found[w] & (~uint64_t{0} << (id % 64));
-    while (bits == 0) /* a bit at or below `last` remains */
+    while (bits == 0) { /* a bit at or below `last` remains */
         bits = ss->found[++w];
+    }
     return w * 64 + std::countr_zero(bits);
 }
 
@@ -506,8 +552,9 @@ substring_search *pool_search_open(const string_pool *s, const char *pattern, in
     KV_CHECK_ALLOC(ss->pattern, "stringpool");
     ss->border = static_cast<int32_t *>(malloc((len + 1) * sizeof(int32_t)));
     KV_CHECK_ALLOC(ss->border, "stringpool");
-    for (size_t i = 0; i <= len; i++)
+    for (size_t i = 0; i <= len; i++) {
         ss->pattern[i] = cp1251.lower[static_cast<uint8_t>(pattern[i])];
+    }
     build_border(ss);
     for (int i = 0; i < 2; i++) {
         ss->lead[i][0] = ss->pattern[i < ss->length ? i : 0];
@@ -519,10 +566,12 @@ substring_search *pool_search_open(const string_pool *s, const char *pattern, in
 int32_t pool_search_next(substring_search *ss, char *out, int32_t out_size) {
     /* id 0 has no text, so an empty pool has nothing to scan */
     if (!ss || ss->generation != ss->pool->generation || ss->cursor > ss->pool->count ||
-        ss->pool->count == 0)
+        ss->pool->count == 0) {
         return 0;
-    if (!ss->found)
+    }
+    if (!ss->found) {
         scan_texts(ss);
+    }
     int32_t id = next_found(ss, ss->cursor);
     if (id == 0) {
         ss->cursor = ss->pool->count + 1;
@@ -535,8 +584,9 @@ int32_t pool_search_next(substring_search *ss, char *out, int32_t out_size) {
 }
 
 void pool_search_close(substring_search *ss) {
-    if (!ss)
+    if (!ss) {
         return;
+    }
     free(ss->pattern);
     free(ss->border);
     free(ss->found);

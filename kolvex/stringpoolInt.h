@@ -126,16 +126,18 @@ struct pool_cursor {
 inline uint32_t pool_next_present(const pool_sparse_word *words, uint32_t i) {
     uint32_t w = i / 32;
     uint32_t bits = words[w].bits & (~0u << (i % 32));
-    while (bits == 0)
+    while (bits == 0) {
         bits = words[++w].bits;
+    }
     return w * 32 + static_cast<uint32_t>(std::countr_zero(bits));
 }
 
 /* Cursor at the first child of `e`, whose sub lies below POOL_SUB_TAIL. */
 inline pool_cursor pool_children(const string_pool *s, const pool_slot *e) {
     pool_cursor c{e->sub, e->sub + e->count, POOL_DENSE, static_cast<uint8_t>(e->first), 0};
-    if (e->sub < POOL_SUB_SPARSE)
+    if (e->sub < POOL_SUB_SPARSE) {
         return c;
+    }
     c.words = e->sub - POOL_SUB_SPARSE;
     const pool_sparse_word *words = s->sparse + c.words;
     const pool_sparse_word &last = words[(e->count - 1u) / 32];
@@ -147,12 +149,14 @@ inline pool_cursor pool_children(const string_pool *s, const pool_slot *e) {
 
 /* Moves to the next child with a slot; slot == end past the last. */
 inline void pool_next_child(const string_pool *s, pool_cursor *c) {
-    if (++c->slot == c->end)
+    if (++c->slot == c->end) {
         return;
-    if (c->words == POOL_DENSE)
+    }
+    if (c->words == POOL_DENSE) {
         c->index++;
-    else /* a later bit is set: one per child slot left */
+    } else { /* a later bit is set: one per child slot left */
         c->index = static_cast<uint8_t>(pool_next_present(s->sparse + c->words, c->index + 1u));
+    }
 }
 
 /* Makes room for `need` elements of `size` bytes in `*p`, doubling the

@@ -44,8 +44,9 @@ static const unsigned char *chunk_take(chunk_reader *r, int32_t n) {
             r->end += got;
         }
     }
-    if (r->end - r->pos < n)
+    if (r->end - r->pos < n) {
         return NULL;
+    }
     const unsigned char *p = r->buffer + r->pos;
     r->pos += n;
     return p;
@@ -70,8 +71,9 @@ static int32_t grown(int32_t capacity, int32_t first) {
 /* realloc for `count` elements of `size` bytes; null when that many bytes
    cannot be addressed (treated as exhaustion). */
 static void *grow_array(void *array, int32_t count, size_t size) {
-    if ((uint64_t)count > SIZE_MAX / size)
+    if ((uint64_t)count > SIZE_MAX / size) {
         return NULL;
+    }
     return realloc(array, (size_t)count * size);
 }
 
@@ -93,8 +95,9 @@ static int32_t append_node(node_tree *tree) {
 /* Fills a node from its record; returns the children the record claims. */
 static int32_t decode_record(tree_node *node, const unsigned char *record) {
     node->id = le32(record);
-    for (int i = 0; i < 4; i++)
+    for (int i = 0; i < 4; i++) {
         node->values[i] = le32(record + 4 + 4 * i);
+    }
     return le32(record + 20);
 }
 
@@ -110,8 +113,9 @@ struct open_node {
 static void read_nodes(node_tree *tree, chunk_reader *r) {
     int32_t root = append_node(tree);
     const unsigned char *record = chunk_take(r, RECORD_SIZE);
-    if (!record)
+    if (!record) {
         return;
+    }
     int32_t claimed = decode_record(&tree->nodes[root], record);
     tree->max_id = std::max(tree->max_id, tree->nodes[root].id);
 
@@ -120,8 +124,9 @@ static void read_nodes(node_tree *tree, chunk_reader *r) {
     open_node top = {root, claimed};
     while (top.remaining > 0 && tree->count < INT32_MAX) {
         record = chunk_take(r, RECORD_SIZE);
-        if (!record)
+        if (!record) {
             break;
+        }
         int32_t child = append_node(tree);
         claimed = decode_record(&tree->nodes[child], record);
         tree->nodes[child].parent = top.node;
@@ -136,8 +141,9 @@ static void read_nodes(node_tree *tree, chunk_reader *r) {
             stack[depth++] = top;
             top = {child, claimed};
         }
-        while (top.remaining == 0 && depth > 0)
+        while (top.remaining == 0 && depth > 0) {
             top = stack[--depth];
+        }
     }
     free(stack);
 }
@@ -148,19 +154,24 @@ static void build_index(node_tree *tree) {
     tree->index = (tree_slot *)malloc((size_t)tree->count * sizeof *tree->index);
     KV_CHECK_ALLOC(tree->index, "tree");
     int32_t n = 0;
-    for (int32_t i = 0; i < tree->count; i++)
-        if (tree->nodes[i].id > 0)
+    for (int32_t i = 0; i < tree->count; i++) {
+        if (tree->nodes[i].id > 0) {
             tree->index[n++] = {tree->nodes[i].id, i};
+        }
+    }
     std::sort(tree->index, tree->index + n, [](const tree_slot &a, const tree_slot &b) {
         return a.id != b.id ? a.id < b.id : a.node < b.node;
     });
     int32_t kept = 0;
-    for (int32_t i = 0; i < n; i++)
-        if (kept == 0 || tree->index[kept - 1].id != tree->index[i].id)
+    for (int32_t i = 0; i < n; i++) {
+        if (kept == 0 || tree->index[kept - 1].id != tree->index[i].id) {
             tree->index[kept++] = tree->index[i];
+        }
+    }
     tree->index_count = kept;
-    for (int32_t i = 0; i < kept; i++)
+    for (int32_t i = 0; i < kept; i++) {
         tree->nodes[tree->index[i].node].listed = 1;
+    }
     tree->nodes[0].listed = 1;
 }
 
@@ -169,13 +180,15 @@ static void build_index(node_tree *tree) {
 static void link_children(node_tree *tree) {
     for (int32_t i = 1; i < tree->count; i++) {
         tree_node *node = &tree->nodes[i];
-        if (!node->listed)
+        if (!node->listed) {
             continue;
+        }
         tree_node *parent = &tree->nodes[node->parent];
-        if (parent->last_child >= 0)
+        if (parent->last_child >= 0) {
             tree->nodes[parent->last_child].next = i;
-        else
+        } else {
             parent->first_child = i;
+        }
         parent->last_child = i;
         parent->children++;
     }
@@ -206,8 +219,9 @@ int32_t tree_read(node_tree *tree, gzFile in, const char *magic) {
    tree_read_file returns, or 1 when the gzip reader must read the file. */
 static int32_t read_inflating(node_tree *tree, const char *path, const char *magic) {
     gunzip_stream *in = gunzip_open(path);
-    if (!in)
+    if (!in) {
         return 1;
+    }
     node_tree fresh;
     tree_init(&fresh);
     int32_t r = tree_read_source(&fresh, gunzip_read, in, magic);
@@ -224,21 +238,25 @@ static int32_t read_inflating(node_tree *tree, const char *path, const char *mag
 
 int32_t tree_read_file(node_tree *tree, const char *path, const char *magic) {
     int32_t r = read_inflating(tree, path, magic);
-    if (r != 1)
+    if (r != 1) {
         return r;
+    }
     gzFile in = data_gzopen(path);
-    if (!in)
+    if (!in) {
         return -1;
+    }
     r = tree_read(tree, in, magic);
     gzclose(in);
     return r;
 }
 
 const tree_node *tree_node_by_id(const node_tree *tree, int32_t id) {
-    if (id == 0)
+    if (id == 0) {
         return tree->nodes ? &tree->nodes[0] : &empty_root;
-    if (id < 0 || id > tree->max_id)
+    }
+    if (id < 0 || id > tree->max_id) {
         return NULL;
+    }
     const tree_slot *begin = tree->index, *end = begin + tree->index_count;
     const tree_slot *slot = std::lower_bound(
         begin, end, id, [](const tree_slot &s, int32_t want) { return s.id < want; });
@@ -262,8 +280,9 @@ int32_t tree_next(const node_tree *tree, int32_t id) {
 
 int32_t tree_values(const node_tree *tree, int32_t id, int32_t *out4) {
     const tree_node *node = tree_node_by_id(tree, id);
-    if (!node)
+    if (!node) {
         return -1;
+    }
     memcpy(out4, node->values, sizeof node->values);
     return 0;
 }
@@ -275,7 +294,8 @@ int32_t tree_child_count(const node_tree *tree, int32_t id) {
 
 int32_t tree_parent(const node_tree *tree, int32_t id) {
     const tree_node *node = tree_node_by_id(tree, id);
-    if (!node || node->parent <= 0)
+    if (!node || node->parent <= 0) {
         return 0;
+    }
     return tree->nodes[node->parent].id;
 }

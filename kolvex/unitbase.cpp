@@ -30,8 +30,9 @@ static void drop_lists(unit_base *ub) {
 static void index_lists(unit_base *ub) {
     drop_lists(ub);
     const node_tree *tree = &ub->units;
-    if (tree->index_count == 0)
+    if (tree->index_count == 0) {
         return;
+    }
     ub->by_list = (list_assembly *)malloc(sizeof *ub->by_list * (size_t)tree->index_count);
     KV_CHECK_ALLOC(ub->by_list, "kolvex");
     for (int32_t i = 0; i < tree->index_count; i++) {
@@ -57,20 +58,25 @@ void unitbase_free(unit_base *ub) {
 /* Reads the model pool and opens the parts file of `model`; 0 or -1. */
 static int32_t load_pool_and_parts(unit_base *ub, const char *dir, int32_t model) {
     char path[DATA_PATH_SIZE];
-    if (data_path(path, "%s/sdata/%08i.bin", dir, model) < 0 || data_read_pool(ub->pool, path) < 0)
+    if (data_path(path, "%s/sdata/%08i.bin", dir, model) < 0 ||
+        data_read_pool(ub->pool, path) < 0) {
         return -1;
-    if (data_path(path, "%s/ddata/%08i.bin", dir, model) < 0)
+    }
+    if (data_path(path, "%s/ddata/%08i.bin", dir, model) < 0) {
         return -1;
+    }
     return parts_open(&ub->parts, path); /* closes the previous model's first */
 }
 
 int32_t unitbase_load(unit_base *ub, const char *dir, int32_t model) {
-    if (model == ub->model && model != -1)
+    if (model == ub->model && model != -1) {
         return 1;
+    }
     const int32_t read = untf_read_units(&ub->units, dir, model);
     index_lists(ub); /* the tree may have changed even when the read failed */
-    if (read < 0)
+    if (read < 0) {
         return 0;
+    }
     if (load_pool_and_parts(ub, dir, model) < 0) {
         ub->model = -1;
         return 0;

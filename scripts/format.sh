@@ -15,10 +15,11 @@ mode=${1:-check}
 mapfile -t sources < <(git ls-files '*.c' '*.cpp' '*.h')
 
 # Lines that open an if, else, for or while whose statement has no brace: a
-# condition closed on its own line, or a bare else.
+# condition closed on its own line, or a bare else (not the end of a macro's
+# do-while).
 unbraced() {
     grep -nE '^\s*(\} )?((else )?if|for|while) \(.*\)$|^\s*(\} )?else$' "${sources[@]}" |
-        grep -vE '\\$' || true
+        grep -vE '\\$|:[0-9]+:\s*\} while \(0\)$' || true
 }
 
 case $mode in
@@ -42,12 +43,24 @@ fix)
         echo "$build/compile_commands.json is missing: configure that build first" >&2
         exit 1
     fi
-    mapfile -t units < <(git ls-files '*.c' '*.cpp')
-    clang-tidy -p "$build" --quiet --fix --fix-errors \
-        --checks='-*,readability-braces-around-statements' \
-        --header-filter="^$root/(kolvex|Source_Program|tools|catalog|tests|bench|fuzz)/" \
-        "${units[@]}" >/dev/null
+    ours="^$root/(kolvex|Source_Program|tools|catalog|tests|bench|fuzz)/"
+    checks='-*,readability-braces-around-statements'
+    if command -v run-clang-tidy >/dev/null 2>&1; then
+        # Every unit the build compiles, in parallel; the fixes are merged
+        # before they are applied, so a header is fixed once.
+        run-clang-tidy -p "$build" -j "$(nproc)" -quiet -fix -checks="$checks" \
+            -header-filter="$ours" "$ours" >/dev/null
+    else
+        mapfile -t units < <(git ls-files '*.c' '*.cpp')
+        clang-tidy -p "$build" --quiet --fix --fix-errors --checks="$checks" \
+            --header-filter="$ours" "${units[@]}" >/dev/null
+    fi
     clang-format -i "${sources[@]}"
+    missing=$(unbraced)
+    if [ -n "$missing" ]; then
+        echo "$missing"
+        echo "not compiled by $build, so left without braces: fix these by hand" >&2
+    fi
     ;;
 *)
     echo "usage: scripts/format.sh [check | fix [build-folder]]" >&2

@@ -16,8 +16,9 @@ constexpr int kMaxPrintedSize = 500;
 
 // "RRGGBB" of a set colour, empty for one not set.
 QString HexColour(const QColor &colour) {
-    if (!colour.isValid())
+    if (!colour.isValid()) {
         return {};
+    }
     return colour.name(QColor::HexRgb).mid(1).toUpper();
 }
 
@@ -37,8 +38,9 @@ public:
         const int stripe = grid->StripeByRows ? index.row() : index.column();
         const QColor fill =
             fixed ? grid->FixedColour : (stripe % 2 == 0 ? grid->EvenColour : grid->OddColour);
-        if (fill.isValid())
+        if (fill.isValid()) {
             painter->fillRect(option.rect, fill);
+        }
         painter->save();
         painter->setFont(fixed ? grid->FixedFont : grid->CellFont);
         painter->drawText(option.rect.adjusted(3, 1, 0, 0), Qt::TextWordWrap,
@@ -70,10 +72,12 @@ void TSkGrid::SetFixedColWidth(int width) {
 
 void TSkGrid::SetCellWidth(int width) {
     horizontalHeader()->setDefaultSectionSize(width);
-    for (int col = 0; col < columnCount(); ++col)
+    for (int col = 0; col < columnCount(); ++col) {
         setColumnWidth(col, width);
-    if (fixedColWidth > 0)
+    }
+    if (fixedColWidth > 0) {
         setColumnWidth(0, fixedColWidth);
+    }
 }
 
 void TSkGrid::SetOwnerDraw(bool on) {
@@ -87,26 +91,30 @@ QString TSkGrid::Cell(int row, int col) const {
 }
 
 void TSkGrid::SetCell(int row, int col, const QString &text) {
-    if (row >= rowCount())
+    if (row >= rowCount()) {
         setRowCount(row + 1);
-    if (col >= columnCount())
+    }
+    if (col >= columnCount()) {
         setColumnCount(col + 1);
+    }
     setItem(row, col, new QTableWidgetItem(text));
 }
 
 // Row 0 and column 0 take the fixed colour; the others stripe by the index
 // counted from 0.
 QColor TSkGrid::PrintColour(int row, int col) const {
-    if (row == 0 || col == 0)
+    if (row == 0 || col == 0) {
         return FixedColour;
+    }
     return (StripeByRows ? row : col) % 2 == 0 ? EvenColour : OddColour;
 }
 
 QString TSkGrid::PrintCell(int row, int col) const {
     QString start = QStringLiteral("     <td");
     const QString colour = HexColour(PrintColour(row, col));
-    if (!colour.isEmpty())
+    if (!colour.isEmpty()) {
         start += QStringLiteral(" bgcolor=\"#") + colour + u'"';
+    }
     const QString text = Cell(row, col);
     return start + QStringLiteral(">\n") + (text.isEmpty() ? QStringLiteral("&nbsp") : text) +
            QStringLiteral("\n      </td>");
@@ -123,8 +131,9 @@ QStringList TSkGrid::PrintLines() const {
         for (int row = 0; row < rowCount(); ++row) {
             lines.append(QStringLiteral("  <tr>"));
             lines.append(PrintCell(row, 0).split(u'\n'));
-            for (int col = first; col <= last; ++col)
+            for (int col = first; col <= last; ++col) {
                 lines.append(PrintCell(row, col).split(u'\n'));
+            }
             lines.append(QStringLiteral("  </tr>"));
         }
         lines.append(QStringLiteral("</table><p>"));

@@ -361,9 +361,9 @@ void TfrmMain::FillTree() {
     const int32_t attempted = RememberedModel(defaultModel);
     try {
         if (!OpenModelTree(attempted) && CatalogueOpen()) {
-            ShowMessage(ModelFailureMessage(RemoveTrailingBackslash(programFolder),
-                                            attempted == defaultModel ? model
-                                                                      : QString::number(attempted)));
+            ShowMessage(ModelFailureMessage(
+                RemoveTrailingBackslash(programFolder),
+                attempted == defaultModel ? model : QString::number(attempted)));
         }
     } catch (...) {
         AppException(assemblyTree, std::current_exception());
@@ -378,7 +378,7 @@ bool TfrmMain::AtTheCut(const QTreeWidgetItem *item) {
     if (!deepTreeLogged) {
         deepTreeLogged = true;
         WriteProgramLog(programFolder,
-                 kTreeCut.arg(session.Model()).arg(kMaxTreeLevels).arg(ItemId(item)));
+                        kTreeCut.arg(session.Model()).arg(kMaxTreeLevels).arg(ItemId(item)));
     }
     return true;
 }
@@ -966,8 +966,7 @@ void TfrmMain::ShowEnlargedPicture() {
 void TfrmMain::LogPictureOnce(int32_t number, const QString &text) {
     if (!loggedPictures.contains(number)) {
         loggedPictures.insert(number);
-        WriteProgramLog(programFolder,
-                 QStringLiteral("Рисунок %1: %2").arg(number).arg(text));
+        WriteProgramLog(programFolder, QStringLiteral("Рисунок %1: %2").arg(number).arg(text));
     }
 }
 

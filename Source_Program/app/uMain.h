@@ -9,8 +9,8 @@
 #include "skForm.h"
 #include "uAddOn.h"
 #include "uCatalogSession.h"
-#include "uLaunchRequest.h"
 #include "uDescribedWindow.h"
+#include "uLaunchRequest.h"
 
 #include <QHash>
 #include <QList>

@@ -7,8 +7,8 @@
 // it; one that does not read is set aside as "<file>.bak".
 
 #include <QByteArray>
-#include <QList>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 

@@ -37,11 +37,14 @@ QString PartsTableHtml(const QStringList &captions, const QList<QStringList> &ro
     TGridHtml grid;
     grid.SetSize(int(rows.size()) + 1, int(captions.size()));
     grid.TableHeight = 1;
-    for (int j = 0; j < captions.size(); ++j)
+    for (int j = 0; j < captions.size(); ++j) {
         grid.Row(0)[j] = captions[j];
-    for (int i = 0; i < rows.size(); ++i)
-        for (int j = 0; j < captions.size() && j < rows[i].size(); ++j)
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int j = 0; j < captions.size() && j < rows[i].size(); ++j) {
             grid.Row(i + 1)[j] = rows[i][j];
+        }
+    }
     return grid.GetHtmlText();
 }
 

@@ -14,11 +14,13 @@ using TData = TDatPack::TData;
 // Reads one table entry at pos; false when the table ends inside it.
 bool ReadMemberEntry(const QByteArray &table, qsizetype &pos, TData &member) {
     const auto need = [&](qsizetype n) { return table.size() - pos >= n; };
-    if (!need(1))
+    if (!need(1)) {
         return false;
+    }
     const qsizetype nameLength = std::uint8_t(table[pos++]);
-    if (!need(nameLength + 9))
+    if (!need(nameLength + 9)) {
         return false;
+    }
     const char *p = table.constData() + pos;
     member.MemberName = FromCp1251(QByteArray(p, nameLength));
     member.MemberSize = qFromLittleEndian<std::int32_t>(p + nameLength);
@@ -34,27 +36,31 @@ bool ReadMemberEntry(const QByteArray &table, qsizetype &pos, TData &member) {
 bool ReadArchiveHeader(TDatPack &pack) {
     QFile &file = *pack.ArchiveStream;
     const qint64 size = file.size();
-    if (size == 0)
+    if (size == 0) {
         return true;
+    }
     const QByteArray header = file.read(kArchiveHeaderSize);
     if (!header.startsWith(QByteArray(kArchiveSignature, sizeof kArchiveSignature))) {
         ShowMessage(QStringLiteral("Неверная сигнатура архива"));
         return false;
     }
-    if (header.size() < kArchiveHeaderSize)
+    if (header.size() < kArchiveHeaderSize) {
         return false;
+    }
     pack.TableOffset = qFromLittleEndian<std::uint64_t>(header.constData() + 7);
     // Positions are signed 32-bit values: only the low 32 bits count, and a
     // negative one cannot be sought.
     const std::int32_t tableOffset = std::int32_t(std::uint32_t(pack.TableOffset));
-    if (tableOffset < 0 || tableOffset >= size || !file.seek(tableOffset))
+    if (tableOffset < 0 || tableOffset >= size || !file.seek(tableOffset)) {
         return false;
+    }
     const QByteArray table = file.read(size - tableOffset);
     qsizetype pos = 0;
     do {
         TData member;
-        if (!ReadMemberEntry(table, pos, member))
+        if (!ReadMemberEntry(table, pos, member)) {
             return false;
+        }
         pack.Members->append(member);
     } while (pos < table.size());
     return true;
@@ -62,11 +68,13 @@ bool ReadArchiveHeader(TDatPack &pack) {
 
 bool ReadDiskFile(QBuffer &target, const QString &name) {
     const QString native = FindDiskFile(name);
-    if (native.isEmpty())
+    if (native.isEmpty()) {
         return false;
+    }
     QFile file(native);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
         return false;
+    }
     SetStreamBytes(target, file.readAll());
     return true;
 }
@@ -74,8 +82,9 @@ bool ReadDiskFile(QBuffer &target, const QString &name) {
 } // namespace
 
 QByteArray XorScramble(QByteArray bytes) {
-    for (char &b : bytes)
+    for (char &b : bytes) {
         b = char(std::uint8_t(b) ^ kScrambleKey);
+    }
     return bytes;
 }
 
@@ -86,29 +95,33 @@ TDatPack &DatPack() {
 
 void ExtractMember(QBuffer &target, int index) {
     TDatPack &pack = DatPack();
-    if (index < 0 || !pack.Members || index >= pack.Members->size())
+    if (index < 0 || !pack.Members || index >= pack.Members->size()) {
         return;
+    }
     const TData &member = pack.Members->at(index);
     QFile &archive = *pack.ArchiveStream;
     const bool inside = member.MemberOffset >= 0 && archive.seek(member.MemberOffset);
     const std::int64_t count = inside ? member.MemberSize : 0;
     CopyStreamBytes(archive, target, count);
-    if (member.Scrambled == 1)
+    if (member.Scrambled == 1) {
         SetStreamBytes(target, XorScramble(target.data()));
+    }
 }
 
 bool OpenArchive(const QString &fileName) {
     TDatPack &pack = DatPack();
     pack.ArchiveFolder = GetExeFolder();
     const QString native = FindDiskFile(fileName);
-    if (native.isEmpty())
+    if (native.isEmpty()) {
         return false;
+    }
     // Also an archive open under the same name is read afresh.
     CloseArchive();
     pack.ArchiveName = fileName;
     const QString folder = ExtractFilePath(FromNativePath(fileName));
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         pack.ArchiveFolder = folder;
+    }
     pack.Members = std::make_unique<QList<TData>>();
     pack.ArchiveStream = std::make_unique<QFile>(native);
     if (!pack.ArchiveStream->open(QIODevice::ReadOnly) || !ReadArchiveHeader(pack)) {
@@ -128,19 +141,22 @@ void CloseArchive() {
 
 int FindMember(const QString &name) {
     const TDatPack &pack = DatPack();
-    if (!pack.Members)
+    if (!pack.Members) {
         return -1;
+    }
     const QString lowered = Cp1251Lower(name);
     for (qsizetype i = pack.Members->size() - 1; i >= 0; --i) {
-        if (pack.Members->at(i).MemberName == lowered)
+        if (pack.Members->at(i).MemberName == lowered) {
             return int(i);
+        }
     }
     return -1;
 }
 
 void ReadMember(QBuffer &target, const QString &name) {
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         return;
+    }
     const TDatPack &pack = DatPack();
     const QString relative = Cp1251Lower(StripFolderPrefix(name, pack.ArchiveFolder));
     const int index = FindMember(relative);
@@ -150,8 +166,9 @@ void ReadMember(QBuffer &target, const QString &name) {
     }
     const QString diskName =
         FileExists(name) ? name : ExpandRelativePath(relative, pack.ArchiveFolder);
-    if (!ReadDiskFile(target, diskName))
+    if (!ReadDiskFile(target, diskName)) {
         ShowMessage(QStringLiteral("Не найден файл \r\n") + name);
+    }
 }
 
 TPack::TPack(const QString &name) {
@@ -169,8 +186,9 @@ QStringList LoadArchiveList(const QString &name) {
 
 QString LoadArchiveText(const QString &name) {
     QString text;
-    for (const QString &line : LoadArchiveList(name))
+    for (const QString &line : LoadArchiveList(name)) {
         text += line + QStringLiteral("\r\n");
+    }
     return text;
 }
 
@@ -181,12 +199,14 @@ QImage LoadArchivePicture(const QString &name) {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const bool bitmap = dot >= 0 && fileName.mid(dot).toLower() == u".bmp";
     const QByteArray bytes = OpenMember(name)->data();
-    if (bitmap && bytes.isEmpty())
+    if (bitmap && bytes.isEmpty()) {
         return QImage();
+    }
     QImage image;
-    if (!image.loadFromData(bytes, bitmap ? "BMP" : "JPEG"))
+    if (!image.loadFromData(bytes, bitmap ? "BMP" : "JPEG")) {
         throw EPictureError(
             QStringLiteral("%1: not a valid %2 image")
                 .arg(name, bitmap ? QStringLiteral("bitmap") : QStringLiteral("JPEG")));
+    }
     return image;
 }

@@ -5,8 +5,9 @@
 #include <algorithm>
 
 QString StripFolderPrefix(const QString &path, const QString &folder) {
-    if (path.isEmpty() || folder.isEmpty() || !IsFullPath(path) || path.size() < folder.size())
+    if (path.isEmpty() || folder.isEmpty() || !IsFullPath(path) || path.size() < folder.size()) {
         return path;
+    }
     return path.mid(folder.size());
 }
 

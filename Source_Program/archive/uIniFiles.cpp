@@ -17,16 +17,18 @@ void TPakIniFile::LoadFromBytes(const QByteArray &bytes) {
     LastSectionByName.clear();
     for (const QString &raw : SplitLines(FromCp1251(bytes))) {
         const QString line = TrimBlanks(raw);
-        if (line.isEmpty() || line.startsWith(u';'))
+        if (line.isEmpty() || line.startsWith(u';')) {
             continue;
+        }
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
             const QString name = TrimBlanks(line.mid(1, line.size() - 2));
             Sections.append(RSection{name, {}});
             LastSectionByName.insert(Cp1251Upper(name), Sections.size() - 1);
             continue;
         }
-        if (Sections.isEmpty())
+        if (Sections.isEmpty()) {
             continue; // lines before the first header
+        }
         const qsizetype eq = line.indexOf(u'=');
         RLine entry;
         if (eq < 0) {
@@ -48,36 +50,41 @@ const TPakIniFile::RSection *TPakIniFile::FindSection(const QString &section) co
 
 void TPakIniFile::ReadSections(QStringList &list) const {
     list.clear();
-    for (const RSection &section : Sections)
+    for (const RSection &section : Sections) {
         list.append(section.Name);
+    }
 }
 
 void TPakIniFile::ReadSection(const QString &section, QStringList &list) const {
     list.clear();
     if (const RSection *s = FindSection(section)) {
-        for (const RLine &line : s->Lines)
+        for (const RLine &line : s->Lines) {
             list.append(line.HasValue ? line.Name : QString());
+        }
     }
 }
 
 void TPakIniFile::ReadSectionValues(const QString &section, QStringList &list) const {
     list.clear();
     if (const RSection *s = FindSection(section)) {
-        for (const RLine &line : s->Lines)
+        for (const RLine &line : s->Lines) {
             list.append(line.HasValue ? line.Name + u'=' + line.Value : line.Name);
+        }
     }
 }
 
 QString TPakIniFile::ReadString(const QString &section, const QString &name,
                                 const QString &def) const {
     const RSection *s = FindSection(section);
-    if (!s)
+    if (!s) {
         return def;
+    }
     const QString key = Cp1251Upper(name);
     for (qsizetype i = s->Lines.size() - 1; i >= 0; --i) {
         const RLine &line = s->Lines[i];
-        if (line.HasValue && line.Key == key)
+        if (line.HasValue && line.Key == key) {
             return line.Value;
+        }
     }
     return def;
 }

@@ -45,8 +45,9 @@ struct TTables {
     std::array<char16_t, 256> Upper{};
 
     TTables() {
-        for (int i = 0; i < 128; ++i)
+        for (int i = 0; i < 128; ++i) {
             ByChar[i] = {kHighHalf[i], std::uint8_t(0x80 + i)};
+        }
         std::sort(ByChar.begin(), ByChar.end());
         for (int b = 0; b < 256; ++b) {
             const QChar c(CharOfByte(std::uint8_t(b)));
@@ -62,8 +63,9 @@ struct TTables {
 
     // The byte of a character, or -1 when the code page has none.
     int ByteOf(char16_t c) const {
-        if (c < 0x80)
+        if (c < 0x80) {
             return c;
+        }
         const auto it =
             std::lower_bound(ByChar.begin(), ByChar.end(), std::pair<char16_t, std::uint8_t>{c, 0});
         return it != ByChar.end() && it->first == c ? it->second : -1;
@@ -80,8 +82,9 @@ QString Fold(const QString &text, const std::array<char16_t, 256> &table) {
     QString result = text;
     for (QChar &c : result) {
         const int byte = t.ByteOf(c.unicode());
-        if (byte >= 0)
+        if (byte >= 0) {
             c = QChar(table[byte]);
+        }
     }
     return result;
 }
@@ -91,8 +94,9 @@ QString Fold(const QString &text, const std::array<char16_t, 256> &table) {
 QString FromCp1251(const QByteArray &bytes) {
     QString result(bytes.size(), Qt::Uninitialized);
     QChar *out = result.data();
-    for (const char b : bytes)
+    for (const char b : bytes) {
         *out++ = QChar(CharOfByte(std::uint8_t(b)));
+    }
     return result;
 }
 
@@ -110,8 +114,9 @@ QByteArray ToCp1251(const QString &text, bool *ok) {
         all = all && byte >= 0;
         *out++ = byte >= 0 ? char(byte) : kNoByte;
     }
-    if (ok)
+    if (ok) {
         *ok = all;
+    }
     return result;
 }
 

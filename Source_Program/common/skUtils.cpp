@@ -14,8 +14,9 @@ namespace {
 
 // One side of an "anchor" value: a distance, or nothing for "*".
 std::optional<int> AnchorField(const QString &field) {
-    if (field == u"*")
+    if (field == u"*") {
         return std::nullopt;
+    }
     return StrToInt(field);
 }
 
@@ -35,8 +36,9 @@ qint64 ClampExtent(qint64 value) {
 } // namespace
 
 void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return;
+    }
     QString rest = text;
     const QString space = QStringLiteral(" ");
     const std::optional<int> left = AnchorField(SplitFirst(rest, space));
@@ -46,10 +48,12 @@ void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
 
     const bool freeH = !left && !right;
     const bool freeV = !top && !bottom;
-    if (freeH)
+    if (freeH) {
         control.SetCenter(Qt::Horizontal);
-    if (freeV)
+    }
+    if (freeV) {
         control.SetCenter(Qt::Vertical);
+    }
     // Read after centring: a free axis keeps the place the centring gave.
     const QRect current = control.Bounds();
     const QSize parent = control.ParentClientSize();
@@ -75,62 +79,77 @@ void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
     anchors |= top ? akTop : TAnchors();
     anchors |= right ? akRight : TAnchors();
     anchors |= bottom ? akBottom : TAnchors();
-    if (anchors)
+    if (anchors) {
         control.AddAnchors(anchors);
+    }
     control.SetBounds(QRect(int(ClampCoordinate(x1)), int(ClampCoordinate(y1)),
                             int(ClampExtent(x2 - x1)), int(ClampExtent(y2 - y1))));
 }
 
 TAlign ParseAlign(const QString &text) {
     const QString t = text.toLower();
-    if (t == u"top")
+    if (t == u"top") {
         return TAlign::Top;
-    if (t == u"bottom")
+    }
+    if (t == u"bottom") {
         return TAlign::Bottom;
-    if (t == u"left")
+    }
+    if (t == u"left") {
         return TAlign::Left;
-    if (t == u"right")
+    }
+    if (t == u"right") {
         return TAlign::Right;
-    if (t == u"client")
+    }
+    if (t == u"client") {
         return TAlign::Client;
-    if (t == u"custom")
+    }
+    if (t == u"custom") {
         return TAlign::Custom;
+    }
     return TAlign::None;
 }
 
 Qt::Alignment ParseTextAlign(const QString &text) {
     const QString t = text.toLower();
-    if (t == u"left")
+    if (t == u"left") {
         return Qt::AlignLeft;
-    if (t == u"right")
+    }
+    if (t == u"right") {
         return Qt::AlignRight;
+    }
     return Qt::AlignHCenter;
 }
 
 QString StripExeFolder(const QString &name) {
-    if (!name.contains(u':') && !IsFullPath(name))
+    if (!name.contains(u':') && !IsFullPath(name)) {
         return name;
+    }
     return name.mid(GetExeFolder().size());
 }
 
 QString InsertParam(const QString &text, const QString &value, bool append) {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return QString();
+    }
     const QString placeholder = QStringLiteral("insert");
-    if (text.contains(placeholder))
+    if (text.contains(placeholder)) {
         return QString(text).replace(placeholder, value);
-    if (!append)
+    }
+    if (!append) {
         return text;
+    }
     return text + (text.endsWith(u'*') ? QString() : QStringLiteral("*")) + value;
 }
 
 QString GetParam(const QStringList &params, int index) {
-    if (index < 1 || index > params.size())
+    if (index < 1 || index > params.size()) {
         return QString();
+    }
     const QString param = params[index - 1];
     const qsizetype open = param.indexOf(u'(');
-    if (open < 0 || param.left(open).toLower() != u"open_file")
+    if (open < 0 || param.left(open).toLower() != u"open_file") {
         return param;
+    }
     const qsizetype close = param.indexOf(u')', open + 1);
     const QString mask = close < 0 ? QString() : param.mid(open + 1, close - open - 1);
     return ChooseFileThroughHook(u'*' + mask);
@@ -140,8 +159,9 @@ QString GetStarField(const QString &text, int n) {
     QString rest = text;
     QString head;
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && rest.isEmpty())
+        if (i > 0 && rest.isEmpty()) {
             return QString(); // fewer than n fields
+        }
         head = SplitFirst(rest, QStringLiteral("*"));
     }
     return head;
@@ -159,11 +179,13 @@ void CloseHtmlPage(QStringList &lines) {
 }
 
 bool ResourceExists(const QString &name) {
-    if (name.isEmpty())
+    if (name.isEmpty()) {
         return false;
-    if (IsFullPath(name))
+    }
+    if (IsFullPath(name)) {
         return FileExists(name) ||
                FindMember(StripFolderPrefix(name, DatPack().ArchiveFolder)) >= 0;
+    }
     return FindMember(name) >= 0 || FileExists(ExpandExePath(name));
 }
 
@@ -191,13 +213,15 @@ void SetPrintEntryPoints(TShowPreviewHook preview, TPrintDialogHook dialog) {
 }
 
 void ShowPrintPreview(QWidget *owner, const QTextDocument &document) {
-    if (PrintEntryPoints().Preview)
+    if (PrintEntryPoints().Preview) {
         PrintEntryPoints().Preview(owner, document);
+    }
 }
 
 void PrintWithDialog(const QTextDocument &document) {
-    if (PrintEntryPoints().Dialog)
+    if (PrintEntryPoints().Dialog) {
         PrintEntryPoints().Dialog(document);
+    }
 }
 
 void SetPictureWindowOpener(TPictureWindowOpener opener) {

@@ -18,27 +18,33 @@ namespace {
 }
 
 int HexDigit(QChar c) {
-    if (c >= u'0' && c <= u'9')
+    if (c >= u'0' && c <= u'9') {
         return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
+    }
+    if (c >= u'a' && c <= u'f') {
         return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
+    }
+    if (c >= u'A' && c <= u'F') {
         return c.unicode() - u'A' + 10;
+    }
     return -1;
 }
 
 // Hexadecimal digits (at least one) whose value fits in 32 bits.
 bool ParseHex(QStringView digits, std::uint32_t &value) {
-    if (digits.isEmpty())
+    if (digits.isEmpty()) {
         return false;
+    }
     std::uint64_t v = 0;
     for (const QChar c : digits) {
         const int d = HexDigit(c);
-        if (d < 0)
+        if (d < 0) {
             return false;
+        }
         v = v * 16 + std::uint64_t(d);
-        if (v > std::numeric_limits<std::uint32_t>::max())
+        if (v > std::numeric_limits<std::uint32_t>::max()) {
             return false;
+        }
     }
     value = std::uint32_t(v);
     return true;
@@ -52,10 +58,12 @@ bool IsPathDelimiter(QChar c) {
 // the root ("C:\", "/").
 QString ParentFolder(const QString &path) {
     qsizetype i = path.size() - 1;
-    while (i >= 0 && !IsPathDelimiter(path[i]))
+    while (i >= 0 && !IsPathDelimiter(path[i])) {
         --i;
-    if (i > 0 && path[i] != u':' && !IsPathDelimiter(path[i - 1]))
+    }
+    if (i > 0 && path[i] != u':' && !IsPathDelimiter(path[i - 1])) {
         --i;
+    }
     return path.left(i + 1);
 }
 
@@ -95,16 +103,18 @@ QString TextBefore(const QString &text, const QString &separator) {
 }
 
 QString TakeChars(int count, QString &text) {
-    if (count <= 0)
+    if (count <= 0) {
         return QString();
+    }
     QString head = text.left(count);
     text.remove(0, head.size());
     return head;
 }
 
 QString ShortenText(const QString &text, int max) {
-    if (max <= 0 || max > text.size())
+    if (max <= 0 || max > text.size()) {
         return text;
+    }
     const QString kept = text.left(max - 1);
     const qsizetype blank = kept.lastIndexOf(u' ');
     return blank >= 0 ? kept.left(blank) + QStringLiteral("...") : kept;
@@ -112,16 +122,19 @@ QString ShortenText(const QString &text, int max) {
 
 int FindInList(const QStringList &list, const QString &text, int start,
                const std::function<void(int)> &progress, bool prefixOnly) {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
         return -1;
+    }
     const QString wanted = Cp1251Lower(text);
     for (qsizetype i = qMax(start, 0); i < list.size(); ++i) {
         const QString item = Cp1251Lower(list[i]);
         const bool hit = prefixOnly ? item.startsWith(wanted) : item.contains(wanted);
-        if (progress)
+        if (progress) {
             progress(int(i + 1));
-        if (hit)
+        }
+        if (hit) {
             return int(i);
+        }
     }
     return -1;
 }
@@ -136,10 +149,12 @@ void CopyNames(const QStringList &lines, QStringList &target) {
 QString TrimBlanks(const QString &text) {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32)
+    while (first < last && text[first].unicode() <= 32) {
         ++first;
-    while (last > first && text[last - 1].unicode() <= 32)
+    }
+    while (last > first && text[last - 1].unicode() <= 32) {
         --last;
+    }
     return text.mid(first, last - first);
 }
 
@@ -148,15 +163,18 @@ QStringList SplitLines(const QString &text) {
     qsizetype begin = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
+        if (c != u'\r' && c != u'\n') {
             continue;
+        }
         lines.append(text.mid(begin, i - begin));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             ++i;
+        }
         begin = i + 1;
     }
-    if (begin < text.size())
+    if (begin < text.size()) {
         lines.append(text.mid(begin));
+    }
     return lines;
 }
 
@@ -164,10 +182,12 @@ QStringList SplitLines(const QString &text) {
 
 bool TextToBool(const QString &text, bool def) {
     const QString t = TrimBlanks(text).toLower();
-    if (t == u"true" || t == u"1")
+    if (t == u"true" || t == u"1") {
         return true;
-    if (t == u"false" || t == u"0")
+    }
+    if (t == u"false" || t == u"0") {
         return false;
+    }
     return def;
 }
 
@@ -181,8 +201,9 @@ bool IsEven(int value) {
 
 int StrToInt(const QString &text) {
     QStringView t(text);
-    while (!t.isEmpty() && t.front() == u' ')
+    while (!t.isEmpty() && t.front() == u' ') {
         t = t.mid(1);
+    }
     bool negative = false;
     if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
         negative = t.front() == u'-';
@@ -190,42 +211,51 @@ int StrToInt(const QString &text) {
     }
     if (!t.isEmpty() && t.front() == u'$') {
         std::uint32_t v = 0;
-        if (!ParseHex(t.mid(1), v))
+        if (!ParseHex(t.mid(1), v)) {
             ThrowNotInteger(text);
+        }
         const std::uint32_t signedV = negative ? 0u - v : v;
         return int(std::int32_t(signedV));
     }
-    if (t.isEmpty())
+    if (t.isEmpty()) {
         ThrowNotInteger(text);
+    }
     std::int64_t v = 0;
     for (const QChar c : t) {
-        if (c < u'0' || c > u'9')
+        if (c < u'0' || c > u'9') {
             ThrowNotInteger(text);
+        }
         v = v * 10 + (c.unicode() - '0');
-        if (v > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1)
+        if (v > std::int64_t(std::numeric_limits<std::int32_t>::max()) + 1) {
             ThrowNotInteger(text);
+        }
     }
     v = negative ? -v : v;
-    if (v > std::numeric_limits<std::int32_t>::max())
+    if (v > std::numeric_limits<std::int32_t>::max()) {
         ThrowNotInteger(text);
+    }
     return int(v);
 }
 
 QColor ParseColor(const QString &text) {
     QString t = text;
-    if (t.startsWith(u'#'))
+    if (t.startsWith(u'#')) {
         t = u'$' + SwapColorBytes(t.mid(1));
-    if (!t.startsWith(u'$'))
+    }
+    if (!t.startsWith(u'$')) {
         t = u'$' + text;
+    }
     std::uint32_t v = 0;
-    if (!ParseHex(QStringView(t).mid(1), v))
+    if (!ParseHex(QStringView(t).mid(1), v)) {
         throw EConvertError(QStringLiteral("'%1' is not a valid colour value").arg(text));
+    }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
 QString SwapColorBytes(const QString &text) {
-    if (text.size() < 6)
+    if (text.size() < 6) {
         return text;
+    }
     return text.mid(4, 2) + text.mid(2, 2) + text.mid(0, 2);
 }
 
@@ -234,20 +264,24 @@ void SetFontFromString(QFont &font, QColor &color, const QString &text) {
     const QString name = SplitFirst(rest, QStringLiteral("*"));
     const QString size = SplitFirst(rest, QStringLiteral("*"));
     const QString colour = SplitFirst(rest, QStringLiteral("*"));
-    if (!name.isEmpty())
+    if (!name.isEmpty()) {
         font.setFamily(name);
+    }
     if (!size.isEmpty()) {
         // A negative size is a height in pixels, as the platform's fonts take it.
         const int points = std::clamp(StrToInt(size), -kMaxFontSize, kMaxFontSize);
-        if (points > 0)
+        if (points > 0) {
             font.setPointSize(points);
-        else if (points < 0)
+        } else if (points < 0) {
             font.setPixelSize(-points);
+        }
     }
-    if (!colour.isEmpty())
+    if (!colour.isEmpty()) {
         color = ParseColor(colour);
-    if (rest.isEmpty())
+    }
+    if (rest.isEmpty()) {
         return;
+    }
     const QString style = rest.toLower();
     font.setBold(style.contains(u'b'));
     font.setItalic(style.contains(u'i'));
@@ -262,8 +296,9 @@ QString GetExeFolder() {
 }
 
 QString AddTrailingBackslash(const QString &path) {
-    if (path.isEmpty() || path.endsWith(u'\\'))
+    if (path.isEmpty() || path.endsWith(u'\\')) {
         return path;
+    }
     return path + u'\\';
 }
 
@@ -273,8 +308,9 @@ QString RemoveTrailingBackslash(const QString &path) {
 
 QString ExtractFilePath(const QString &name) {
     qsizetype i = name.size() - 1;
-    while (i >= 0 && !IsPathDelimiter(name[i]))
+    while (i >= 0 && !IsPathDelimiter(name[i])) {
         --i;
+    }
     return name.left(i + 1);
 }
 
@@ -283,14 +319,16 @@ QString ExtractFileName(const QString &name) {
 }
 
 QString ExpandExePath(const QString &name) {
-    if (name.isEmpty() || IsFullPath(name))
+    if (name.isEmpty() || IsFullPath(name)) {
         return name;
+    }
     return GetExeFolder() + (name.startsWith(u'\\') ? name.mid(1) : name);
 }
 
 QString ExpandRelativePath(const QString &name, const QString &base) {
-    if (name.isEmpty() || IsFullPath(name))
+    if (name.isEmpty() || IsFullPath(name)) {
         return name;
+    }
     QString folder = AddTrailingBackslash(base.isEmpty() ? GetExeFolder() : base);
     QString kept = name;
     kept.replace(u'/', u'\\');
@@ -299,8 +337,9 @@ QString ExpandRelativePath(const QString &name, const QString &base) {
     if (steps > 0) {
         kept = kept.mid(kept.lastIndexOf(up) + up.size());
         folder = RemoveTrailingBackslash(folder);
-        for (qsizetype i = 0; i < steps; ++i)
+        for (qsizetype i = 0; i < steps; ++i) {
             folder = ParentFolder(folder);
+        }
         folder = AddTrailingBackslash(folder);
     }
     return folder + kept;

@@ -16,11 +16,13 @@ bool IsWantedEntry(const QFileInfo &info, bool folder) {
 }
 
 QString FindDiskEntry(const QString &path, bool folder) {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return QString();
+    }
     const QString native = ToNativePath(path);
-    if (IsWantedEntry(QFileInfo(native), folder))
+    if (IsWantedEntry(QFileInfo(native), folder)) {
         return native;
+    }
     const QString resolved = ResolveIgnoringCase(native);
     return !resolved.isEmpty() && IsWantedEntry(QFileInfo(resolved), folder) ? resolved : QString();
 }
@@ -68,12 +70,15 @@ int DriveKindOfFileSystem(const QByteArray &type) {
                                            "9p",        "fuse.sshfs", "sshfs",     "afs",  "ceph",
                                            "glusterfs", "davfs",      "fuse.davfs"};
     const QByteArray t = type.toLower();
-    if (cdRom.contains(t))
+    if (cdRom.contains(t)) {
         return dkCdRom;
-    if (ram.contains(t))
+    }
+    if (ram.contains(t)) {
         return dkRamDisk;
-    if (network.contains(t))
+    }
+    if (network.contains(t)) {
         return dkNetwork;
+    }
     return dkFixed;
 }
 
@@ -86,23 +91,27 @@ bool SetWallpaper(const QString &file, bool tile) {
 
 bool ListFiles(const QString &folder, const QString &mask, QStringList &list) {
     const QString native = FindDiskFolder(folder);
-    if (native.isEmpty())
+    if (native.isEmpty()) {
         return false;
+    }
     QString pattern = mask.isEmpty() ? QStringLiteral("*.*") : mask;
-    if (pattern == u"*.*")
+    if (pattern == u"*.*") {
         pattern = QStringLiteral("*"); // "*.*" also means files without a dot
+    }
     const QString prefix = folder.endsWith(u'\\') ? folder : folder + u'\\';
     const QStringList names = QDir(native).entryList(
         {pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
-    for (const QString &name : names)
+    for (const QString &name : names) {
         list.append(prefix + name);
+    }
     return true;
 }
 
 QByteArray BitmapToJpeg(const QImage &bitmap, int quality) {
     QByteArray bytes;
-    if (bitmap.isNull())
+    if (bitmap.isNull()) {
         return bytes;
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     bitmap.save(&buffer, "JPG", qBound(0, quality, 100));

@@ -13,8 +13,9 @@ constexpr int kMaxPrinterEntry = 254;
 
 QString GetPdfPrinterFile() {
     const QString file = qEnvironmentVariable("ORVELO_PDF_PRINTER");
-    if (!file.isEmpty())
+    if (!file.isEmpty()) {
         return file;
+    }
     return RegReadString(QStringLiteral("Software\\Norvik\\Pelmara"), QStringLiteral("PdfPrinter"));
 }
 
@@ -25,16 +26,19 @@ QString GetDefaultPrinter() {
         entry = QStringLiteral("PDF,pdf,") + pdf;
     } else {
         const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-        if (!printer.isNull())
+        if (!printer.isNull()) {
             entry = printer.printerName() + u',' + printer.makeAndModel() + u',';
+        }
     }
     return entry.left(kMaxPrinterEntry);
 }
 
 bool NoPrinter(const QString &message) {
-    if (!GetDefaultPrinter().isEmpty())
+    if (!GetDefaultPrinter().isEmpty()) {
         return false;
-    if (!message.isEmpty())
+    }
+    if (!message.isEmpty()) {
         ShowMessage(message, TMessageKind::Window);
+    }
     return true;
 }

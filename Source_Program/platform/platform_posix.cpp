@@ -37,8 +37,9 @@ QString RegistryFile() {
 // The per-user data folder (~/.local/share), created when missing.
 QString UserDataFolder() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         QDir().mkpath(folder);
+    }
     return folder;
 }
 
@@ -51,17 +52,19 @@ void RunDetached(const QString &program, const QStringList &arguments,
 // key file syntax, which QSettings does not read); empty when absent.
 QString KeyFileValue(const QString &path, const QString &group, const QString &key) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return QString();
+    }
     const QString header = u'[' + group + u']';
     const QString prefix = key + u'=';
     bool inGroup = false;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(u'['))
+        if (line.startsWith(u'[')) {
             inGroup = line == header;
-        else if (inGroup && line.startsWith(prefix))
+        } else if (inGroup && line.startsWith(prefix)) {
             return line.mid(prefix.size());
+        }
     }
     return QString();
 }
@@ -72,19 +75,22 @@ QString KeyFileValue(const QString &path, const QString &group, const QString &k
 QString DefaultDesktopEntry(const QString &mimeType) {
     QStringList lists;
     for (const QString &dir :
-         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
         lists << dir + QStringLiteral("/mimeapps.list");
+    }
     for (const QString &dir :
-         QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+         QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
         lists << dir + QStringLiteral("/mimeapps.list") << dir + QStringLiteral("/defaults.list");
+    }
     for (const QString &list : lists) {
         const QString entries =
             KeyFileValue(list, QStringLiteral("Default Applications"), mimeType);
         for (const QString &entry : entries.split(u';', Qt::SkipEmptyParts)) {
             const QString path =
                 QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
-            if (!path.isEmpty())
+            if (!path.isEmpty()) {
                 return path;
+            }
         }
     }
     return QString();
@@ -94,8 +100,9 @@ QString DefaultDesktopEntry(const QString &mimeType) {
 // entry's field codes ("%f", "%U", ...); empty when there is none.
 QStringList AssociatedCommand(const QString &nativeFile) {
     const QString entry = DefaultDesktopEntry(QMimeDatabase().mimeTypeForFile(nativeFile).name());
-    if (entry.isEmpty())
+    if (entry.isEmpty()) {
         return {};
+    }
     QStringList command = QProcess::splitCommand(
         KeyFileValue(entry, QStringLiteral("Desktop Entry"), QStringLiteral("Exec")));
     command.removeIf(
@@ -118,8 +125,9 @@ bool IsFullPath(const QString &path) {
 QString FromNativePath(const QString &path) {
     QString result = path;
     for (qsizetype i = 1; i < result.size(); ++i) {
-        if (result[i] == u'/')
+        if (result[i] == u'/') {
             result[i] = u'\\';
+        }
     }
     return result;
 }
@@ -143,8 +151,9 @@ QString ResolveIgnoringCase(const QString &native) {
     const QStringList parts = native.split(u'/');
     QString resolved = native.startsWith(u'/') ? QStringLiteral("/") : QString();
     for (const QString &part : parts) {
-        if (part.isEmpty())
+        if (part.isEmpty()) {
             continue;
+        }
         const QString folder = resolved.isEmpty() ? QStringLiteral(".") : resolved;
         const QString glue =
             resolved.isEmpty() || resolved.endsWith(u'/') ? QString() : QStringLiteral("/");
@@ -155,8 +164,9 @@ QString ResolveIgnoringCase(const QString &native) {
             const auto match = std::find_if(entries.begin(), entries.end(), [&](const QString &e) {
                 return e.compare(part, Qt::CaseInsensitive) == 0;
             });
-            if (match == entries.end())
+            if (match == entries.end()) {
                 return QString();
+            }
             next = resolved + glue + *match;
         }
         resolved = next;
@@ -180,15 +190,17 @@ QString RegistryValueName(const QString &name) {
 // ---- shell and special folders ----
 
 QString GetSpecialFolder(int folderId) {
-    if (folderId != kAppDataFolder)
+    if (folderId != kAppDataFolder) {
         return QString();
+    }
     return FromNativePath(UserDataFolder());
 }
 
 QString GetWindowsFolder() {
     const QString data = UserDataFolder();
-    if (data.isEmpty())
+    if (data.isEmpty()) {
         return QString();
+    }
     const QString folder = data + QStringLiteral("/orvelo");
     QDir().mkpath(folder);
     return FolderWithBackslash(folder);
@@ -202,15 +214,19 @@ void ShellOpen(const QString &file, const QString &params, const QString &verb,
         return;
     }
     QString native = FindDiskFile(file);
-    if (native.isEmpty())
+    if (native.isEmpty()) {
         native = FindDiskFolder(file);
-    if (native.isEmpty() && !file.contains(u'\\'))
+    }
+    if (native.isEmpty() && !file.contains(u'\\')) {
         native = QStandardPaths::findExecutable(file);
-    if (native.isEmpty())
+    }
+    if (native.isEmpty()) {
         native = ToNativePath(file);
+    }
     QString folder = FindDiskFolder(workingFolder);
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         folder = ToNativePath(workingFolder);
+    }
     const QFileInfo info(native);
     const QStringList arguments = QProcess::splitCommand(params);
     if (info.isFile() && info.isExecutable()) {
@@ -230,8 +246,9 @@ void ShellOpen(const QString &file, const QString &params, const QString &verb,
 
 int GetDriveKind(const QString &drive) {
     const QStorageInfo storage(ToNativePath(drive));
-    if (!storage.isValid())
+    if (!storage.isValid()) {
         return dkUnknown;
+    }
     return DriveKindOfFileSystem(storage.fileSystemType());
 }
 
@@ -245,8 +262,9 @@ bool RunGsettings(const QString &gsettings, const QStringList &arguments, QStrin
         process.kill();
         return false;
     }
-    if (output != nullptr)
+    if (output != nullptr) {
         *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
     return true;
 }
 
@@ -254,11 +272,13 @@ bool RunGsettings(const QString &gsettings, const QStringList &arguments, QStrin
 bool ApplyWallpaper(const QString &file, bool tile) {
     const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (!desktop.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive) || gsettings.isEmpty())
+    if (!desktop.contains(QStringLiteral("GNOME"), Qt::CaseInsensitive) || gsettings.isEmpty()) {
         return false;
+    }
     QString native = FindDiskFile(file);
-    if (native.isEmpty())
+    if (native.isEmpty()) {
         native = ToNativePath(file);
+    }
     const QString uri = QUrl::fromLocalFile(QFileInfo(native).absoluteFilePath()).toString();
     const QString schema = QStringLiteral("org.gnome.desktop.background");
     const QString key = QStringLiteral("picture-uri");

@@ -59,8 +59,9 @@ QString ResolveIgnoringCase(const QString &native) {
 std::unique_ptr<QSettings> OpenRegistryKey(const QString &key) {
     QString path = key;
     path.replace(u'/', u'\\');
-    while (path.startsWith(u'\\'))
+    while (path.startsWith(u'\\')) {
         path.remove(0, 1);
+    }
     return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + path,
                                        QSettings::NativeFormat);
 }
@@ -73,16 +74,18 @@ QString RegistryValueName(const QString &name) {
 
 QString GetSpecialFolder(int folderId) {
     wchar_t buffer[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK)
+    if (SHGetFolderPathW(nullptr, folderId, nullptr, SHGFP_TYPE_CURRENT, buffer) != S_OK) {
         return QString();
+    }
     return FromWide(buffer);
 }
 
 QString GetWindowsFolder() {
     wchar_t buffer[MAX_PATH];
     const UINT n = GetWindowsDirectoryW(buffer, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
+    if (n == 0 || n >= MAX_PATH) {
         return QString();
+    }
     const QString folder = FromWide(buffer);
     return folder.endsWith(u'\\') ? folder : folder + u'\\';
 }
@@ -94,8 +97,9 @@ void ShellOpen(const QString &file, const QString &params, const QString &verb,
 }
 
 int GetDriveKind(const QString &drive) {
-    if (drive.isEmpty())
+    if (drive.isEmpty()) {
         return dkUnknown;
+    }
     const QString root = drive.left(1) + QStringLiteral(":\\");
     switch (GetDriveTypeW(Wide(root))) {
     case DRIVE_FIXED:

@@ -34,15 +34,17 @@ TGoPageForm::TGoPageForm(QWidget *owner)
     connect(okBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     // The form sees the keys first: Esc released in the page box cancels too.
-    for (QWidget *child : findChildren<QWidget *>())
+    for (QWidget *child : findChildren<QWidget *>()) {
         child->installEventFilter(this);
+    }
 }
 
 void TGoPageForm::keyReleaseEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape) {
         reject();
-    else
+    } else {
         QDialog::keyReleaseEvent(event);
+    }
 }
 
 bool TGoPageForm::eventFilter(QObject *watched, QEvent *event) {

@@ -157,8 +157,9 @@ void TfrmPreviewForm::MakePagePanels() {
 
 void TfrmPreviewForm::FindControls() {
     for (const char *action : kButtonActions) {
-        if (TSkSpeedButton *button = previewStruct->FindSpButtonByAction(QLatin1String(action)))
+        if (TSkSpeedButton *button = previewStruct->FindSpButtonByAction(QLatin1String(action))) {
             buttons.insert(QLatin1String(action), button);
+        }
     }
     zoomList = previewStruct->FindComboByAction(QStringLiteral("zoom"));
     pageList = previewStruct->FindComboByAction(QStringLiteral("select_page"));
@@ -175,8 +176,9 @@ void TfrmPreviewForm::FindControls() {
 // or width, zoom or hand; the modes start afresh with every preview.
 void TfrmPreviewForm::SetUpControls() {
     const auto group = [this](const QString &action, int index) {
-        if (TSkSpeedButton *button = buttons.value(action))
+        if (TSkSpeedButton *button = buttons.value(action)) {
             button->GroupIndex = index;
+        }
     };
     group(QStringLiteral("one_page"), 101);
     group(QStringLiteral("two_page"), 101);
@@ -187,13 +189,15 @@ void TfrmPreviewForm::SetUpControls() {
     SetCursors(QStringLiteral("ZOOM"));
     if (zoomList != nullptr) {
         zoomList->ClearItems();
-        for (const char *item : kZoomItems)
+        for (const char *item : kZoomItems) {
             zoomList->AddItem(QString::fromUtf8(item), QString::fromUtf8(item));
+        }
         zoomList->SetReadOnly(true);
         zoomList->setCurrentIndex(kFitPage);
     }
-    if (pageList != nullptr)
+    if (pageList != nullptr) {
         pageList->SetReadOnly(true);
+    }
 }
 
 const QHash<QString, TfrmPreviewForm::TCommand> &TfrmPreviewForm::Commands() {
@@ -225,13 +229,15 @@ const QHash<QString, TfrmPreviewForm::TCommand> &TfrmPreviewForm::Commands() {
 
 void TfrmPreviewForm::HandlePreviewAction(const RHelpAction &request) {
     const TSkCommand parsed(request.Action);
-    if (parsed.Count() > 0)
+    if (parsed.Count() > 0) {
         RunCommand(parsed.Commands().first().Name);
+    }
 }
 
 void TfrmPreviewForm::RunCommand(const QString &command) {
-    if (const TCommand handler = Commands().value(command.toLower()))
+    if (const TCommand handler = Commands().value(command.toLower())) {
         (this->*handler)();
+    }
 }
 
 void TfrmPreviewForm::showEvent(QShowEvent *event) {
@@ -267,12 +273,14 @@ void TfrmPreviewForm::RepaintPages() {
 }
 
 void TfrmPreviewForm::LayoutPages() {
-    if (scrollBox == nullptr)
+    if (scrollBox == nullptr) {
         return;
+    }
     const bool haveOneTwo =
         Button(QStringLiteral("one_page")) && Button(QStringLiteral("two_page"));
-    if (haveOneTwo && !IsDown(QStringLiteral("one_page")) && !IsDown(QStringLiteral("two_page")))
+    if (haveOneTwo && !IsDown(QStringLiteral("one_page")) && !IsDown(QStringLiteral("two_page"))) {
         Press(QStringLiteral("one_page"), true);
+    }
     const bool twoPages = IsDown(QStringLiteral("two_page"));
     if (zoomList != nullptr && !twoPages) {
         Press(QStringLiteral("fit_page"), ZoomIndex() == kFitPage);
@@ -285,14 +293,15 @@ void TfrmPreviewForm::LayoutPages() {
     const double fitHeight = (client.height() - kDeskGap) / dpi / sheetInches.height();
     const int index = zoomList != nullptr ? ZoomIndex() : kFitPage;
     double newScale = 1.0;
-    if (index == kFitPage)
+    if (index == kFitPage) {
         newScale = std::min(fitWidth, fitHeight);
-    else if (index == kFitWidth)
+    } else if (index == kFitWidth) {
         newScale = fitWidth;
-    else if (index == kManual)
+    } else if (index == kManual) {
         newScale = scale;
-    else if (index >= kFirstFixed && index < kFirstFixed + int(std::size(kFixedScales)))
+    } else if (index >= kFirstFixed && index < kFirstFixed + int(std::size(kFixedScales))) {
         newScale = kFixedScales[index - kFirstFixed];
+    }
     if (zoomList != nullptr && (index == kFitPage || index == kFitWidth) && haveOneTwo) {
         Press(QStringLiteral("one_page"), true);
         Press(QStringLiteral("two_page"), false);
@@ -321,14 +330,16 @@ void TfrmPreviewForm::LayoutPages() {
 }
 
 void TfrmPreviewForm::ShowZoomLabel() {
-    if (zoomLabel != nullptr)
+    if (zoomLabel != nullptr) {
         zoomLabel->SetFullCaption(FormatTemplate(zoomTemplate, {scale * 100}) + u'%');
+    }
 }
 
 void TfrmPreviewForm::ShowPrintZoomLabel() {
-    if (printZoomLabel != nullptr)
+    if (printZoomLabel != nullptr) {
         printZoomLabel->SetFullCaption(FormatTemplate(printZoomTemplate, {100 / pages.PrintScale}) +
                                        u'%');
+    }
 }
 
 // ---- pages and navigation ----
@@ -336,14 +347,16 @@ void TfrmPreviewForm::ShowPrintZoomLabel() {
 void TfrmPreviewForm::ShowPage(int n) {
     const int count = pages.PageCount();
     currentPage = std::clamp(n, 0, std::max(count - 1, 0));
-    if (numberLabel != nullptr)
+    if (numberLabel != nullptr) {
         numberLabel->SetFullCaption(
             FormatTemplate(numberTemplate, {double(currentPage + 1), double(count)}));
+    }
     if (pageList != nullptr) {
         const QSignalBlocker blocker(pageList);
         pageList->ClearItems();
-        for (int i = 1; i <= count; ++i)
+        for (int i = 1; i <= count; ++i) {
             pageList->AddItem(QString::number(i), QString::number(i));
+        }
         pageList->setCurrentIndex(currentPage);
     }
     RepaintPages();
@@ -352,8 +365,9 @@ void TfrmPreviewForm::ShowPage(int n) {
 void TfrmPreviewForm::UpdateNavigation() {
     const int count = pages.PageCount();
     const auto enable = [this](const QString &action, bool on) {
-        if (TSkSpeedButton *button = buttons.value(action))
+        if (TSkSpeedButton *button = buttons.value(action)) {
             button->setEnabled(on);
+        }
     };
     enable(QStringLiteral("next_page"), currentPage + 1 < count);
     enable(QStringLiteral("prev_page"), currentPage > 0);
@@ -375,8 +389,9 @@ bool TfrmPreviewForm::IsDown(const QString &action) const {
 }
 
 void TfrmPreviewForm::SetZoomIndex(int index) {
-    if (zoomList != nullptr)
+    if (zoomList != nullptr) {
         zoomList->setCurrentIndex(index);
+    }
 }
 
 int TfrmPreviewForm::ZoomIndex() const {
@@ -500,14 +515,16 @@ void TfrmPreviewForm::TogglePageNumbers() {
 }
 
 void TfrmPreviewForm::ToggleOrientation() {
-    if (Button(QStringLiteral("orient_page")) == nullptr)
+    if (Button(QStringLiteral("orient_page")) == nullptr) {
         return;
+    }
     landscape = !landscape;
     pages.SetOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     landscape = pages.Orientation() == QPageLayout::Landscape;
     Press(QStringLiteral("orient_page"), landscape);
-    if (RenderPages())
+    if (RenderPages()) {
         return;
+    }
     LayoutPages();
     ShowPage(currentPage);
     UpdateNavigation();
@@ -518,15 +535,17 @@ void TfrmPreviewForm::ToggleOrientation() {
 bool TfrmPreviewForm::FollowPrinterPaper(const QPageLayout &chosen) {
     QPageLayout layout = pages.Layout();
     if (chosen.pageSize().isEquivalentTo(layout.pageSize()) &&
-        chosen.orientation() == layout.orientation())
+        chosen.orientation() == layout.orientation()) {
         return false;
+    }
     layout.setPageSize(chosen.pageSize());
     layout.setOrientation(chosen.orientation());
     pages.SetLayout(layout);
     landscape = layout.orientation() == QPageLayout::Landscape;
     Press(QStringLiteral("orient_page"), landscape);
-    if (RenderPages())
+    if (RenderPages()) {
         return false;
+    }
     LayoutPages();
     ShowPage(currentPage);
     UpdateNavigation();
@@ -534,11 +553,13 @@ bool TfrmPreviewForm::FollowPrinterPaper(const QPageLayout &chosen) {
 }
 
 void TfrmPreviewForm::PrintChosenPages(const QList<int> &indexes) {
-    if (NoPrinter(QStringLiteral("Принтер не найден")))
+    if (NoPrinter(QStringLiteral("Принтер не найден"))) {
         return;
+    }
     const std::unique_ptr<QPrinter> printer = MakeProgramPrinter();
-    if (printer == nullptr)
+    if (printer == nullptr) {
         return;
+    }
     PrintOn(*printer, indexes);
 }
 
@@ -548,8 +569,9 @@ void TfrmPreviewForm::PrintOn(QPrinter &printer, const QList<int> &indexes) {
     status.RunJob([&](const TPrintProgress &progress) {
         return PrintToPrinter(pages, printer, indexes, progress, &error);
     });
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         ShowMessage(error);
+    }
 }
 
 // The PDF printer setting prints at once: a print dialog would pick a
@@ -559,18 +581,21 @@ void TfrmPreviewForm::PrintAll() {
         PrintChosenPages(ChoosePages(pages.PageCount(), TPageChoice::All));
         return;
     }
-    if (NoPrinter(QStringLiteral("Принтер не найден")))
+    if (NoPrinter(QStringLiteral("Принтер не найден"))) {
         return;
+    }
     const std::unique_ptr<QPrinter> printer = MakeProgramPrinter();
-    if (printer == nullptr)
+    if (printer == nullptr) {
         return;
+    }
     printer->setPageLayout(pages.Layout());
     QPrintDialog dialog(printer.get(), this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
     dialog.setMinMax(1, std::max(pages.PageCount(), 1));
     dialog.setFromTo(1, std::max(pages.PageCount(), 1));
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted) {
         return;
+    }
     FollowPrinterPaper(printer->pageLayout());
     const QList<int> indexes = printer->printRange() == QPrinter::PageRange
                                    ? PagesOfRanges(printer->pageRanges(), pages.PageCount())
@@ -589,16 +614,18 @@ void TfrmPreviewForm::PrintOddPages() {
 // A file that cannot be written is said so; the preview stays open.
 void TfrmPreviewForm::SaveAsPdf() {
     const QString path = AskPdfName ? AskPdfName() : QString();
-    if (path.isEmpty())
+    if (path.isEmpty()) {
         return;
+    }
     QString error;
     TPrnStatusForm status(this);
     status.RunJob([&](const TPrintProgress &progress) {
         return WritePdfFile(pages, path, ChoosePages(pages.PageCount(), TPageChoice::All), progress,
                             &error);
     });
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         ShowMessage(error);
+    }
 }
 
 // ---- the mouse on page 1 ----
@@ -615,8 +642,9 @@ void TfrmPreviewForm::MousePress(QMouseEvent *event) {
 }
 
 void TfrmPreviewForm::MouseMove(QMouseEvent *event) {
-    if (!dragging || scrollBox == nullptr)
+    if (!dragging || scrollBox == nullptr) {
         return;
+    }
     const QPoint at = event->position().toPoint();
     QScrollBar *h = scrollBox->horizontalScrollBar();
     QScrollBar *v = scrollBox->verticalScrollBar();
@@ -650,14 +678,16 @@ void TfrmPreviewForm::ClickPrintZoom(Qt::MouseButton button) {
 void TfrmPreviewForm::ClickZoom(QMouseEvent *event) {
     const QSize old = page1->size();
     const QPointF at = event->position();
-    if (event->buttons().testFlag(Qt::LeftButton) && scale < 20)
+    if (event->buttons().testFlag(Qt::LeftButton) && scale < 20) {
         scale *= kZoomStep;
-    else if (event->buttons().testFlag(Qt::RightButton) && scale > 0.1)
+    } else if (event->buttons().testFlag(Qt::RightButton) && scale > 0.1) {
         scale /= kZoomStep;
+    }
     SetZoomIndex(kManual);
     LayoutPages();
-    if (scrollBox == nullptr || old.isEmpty())
+    if (scrollBox == nullptr || old.isEmpty()) {
         return;
+    }
     const QSize now = page1->size();
     const int x = int(now.width() * at.x() / old.width());
     const int y = int(now.height() * at.y() / old.height());

@@ -39,8 +39,9 @@ bool TPrnStatusForm::RunJob(const TJob &job) {
     QTimer::singleShot(0, this, [this] { StartJob(); });
     exec();
     runningJob = nullptr;
-    if (jobError)
+    if (jobError) {
         std::rethrow_exception(jobError);
+    }
     return cancelRequested;
 }
 
@@ -61,8 +62,9 @@ bool TPrnStatusForm::RenderToPrinter(const QTextDocument &document, TMetafilePri
 }
 
 bool TPrnStatusForm::ReportProgress(int page) {
-    if (cancelRequested)
+    if (cancelRequested) {
         return true;
+    }
     if (messageLabel != nullptr) {
         if (page == 0) {
             messageLabel->SetFullCaption(QStringLiteral("Форматирование"));
@@ -79,29 +81,33 @@ bool TPrnStatusForm::ReportProgress(int page) {
 void TPrnStatusForm::ShowCloseButton() {
     const TQuietErrors quiet(*statusStruct);
     if (QObject *button = statusStruct->GetControl(QStringLiteral("but_close"))) {
-        if (auto *widget = qobject_cast<QWidget *>(button))
+        if (auto *widget = qobject_cast<QWidget *>(button)) {
             widget->setVisible(true);
+        }
     }
 }
 
 void TPrnStatusForm::reject() {
     RequestCancel();
-    if (!jobRunning)
+    if (!jobRunning) {
         QDialog::reject();
+    }
 }
 
 void TPrnStatusForm::closeEvent(QCloseEvent *event) {
     RequestCancel();
-    if (jobRunning)
+    if (jobRunning) {
         event->ignore();
-    else
+    } else {
         TSkForm::closeEvent(event);
+    }
 }
 
 // The described window's own key handling would keep Esc from the dialog.
 void TPrnStatusForm::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape) {
         reject();
-    else
+    } else {
         TSkForm::keyPressEvent(event);
+    }
 }

@@ -22,8 +22,9 @@ bool LayOutInSteps(QTextDocument &document, const TPrintProgress &progress) {
     QAbstractTextDocumentLayout *layout = document.documentLayout();
     for (QTextFrame *frame : document.rootFrame()->childFrames()) {
         layout->blockBoundingRect(document.findBlock(frame->lastPosition() + 1));
-        if (progress && progress(0))
+        if (progress && progress(0)) {
             return false;
+        }
     }
     return true;
 }
@@ -51,22 +52,25 @@ QRectF TMetafilePrinter::BodyRect() const {
 // returns.
 bool TMetafilePrinter::Render(const QTextDocument &document, const TPrintProgress &progress) {
     pages.clear();
-    if (progress && progress(0))
+    if (progress && progress(0)) {
         return false;
+    }
     const std::unique_ptr<QTextDocument> copy(
         document.clone(const_cast<QTextDocument *>(&document)));
     const QSizeF docPage = BodyRect().size() * PrintScale;
     copy->setDocumentMargin(0);
     PreparePrintDocument(*copy, docPage); // before any layout: each fix would lay it out again
     copy->setPageSize(docPage);
-    if (!LayOutInSteps(*copy, progress))
+    if (!LayOutInSteps(*copy, progress)) {
         return false;
+    }
     KeepRowsWhole(*copy);
     const int count = copy->pageCount();
     QList<QPicture> recorded;
     for (int i = 0; i < count; ++i) {
-        if (progress && progress(i + 1))
+        if (progress && progress(i + 1)) {
             return false;
+        }
         recorded.append(RecordPage(*copy, i, docPage));
     }
     pages = recorded;
@@ -89,8 +93,9 @@ QPicture TMetafilePrinter::RecordPage(const QTextDocument &document, int i,
         context.clip = clip;
         document.documentLayout()->draw(&painter, context);
         painter.restore();
-        if (PageHeader)
+        if (PageHeader) {
             PageHeader(painter, i + 1, sheet);
+        }
     }
     picture.setBoundingRect(QRect(QPoint(0, 0), sheet.toSize()));
     return picture;
@@ -99,18 +104,21 @@ QPicture TMetafilePrinter::RecordPage(const QTextDocument &document, int i,
 bool TMetafilePrinter::PrintPages(QPagedPaintDevice &device, const QList<int> &indexes,
                                   const TPrintProgress &progress) const {
     QPainter painter;
-    if (!painter.begin(&device))
+    if (!painter.begin(&device)) {
         return false;
+    }
     bool first = true;
     for (const int i : indexes) {
-        if (i < 0 || i >= PageCount())
+        if (i < 0 || i >= PageCount()) {
             continue;
+        }
         if (progress && progress(i + 1)) {
             painter.end();
             return false;
         }
-        if (!first)
+        if (!first) {
             device.newPage();
+        }
         first = false;
         PaintPage(
             painter, i,
@@ -120,8 +128,9 @@ bool TMetafilePrinter::PrintPages(QPagedPaintDevice &device, const QList<int> &i
 }
 
 void TMetafilePrinter::PaintPage(QPainter &painter, int i, const QRectF &target) const {
-    if (i < 0 || i >= PageCount())
+    if (i < 0 || i >= PageCount()) {
         return;
+    }
     // drawPicture scales 96 dpi to the device's resolution by itself.
     const QSizeF sheet = SheetSize();
     const QPaintDevice *device = painter.device();

@@ -17,8 +17,9 @@ void TPreviewPage::ShowPage(const TMetafilePrinter *pages, int index) {
 void TPreviewPage::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
-    if (shownPages != nullptr)
+    if (shownPages != nullptr) {
         shownPages->PaintPage(painter, pageIndex, rect());
+    }
 }
 
 void TPreviewPage::mousePressEvent(QMouseEvent *event) {

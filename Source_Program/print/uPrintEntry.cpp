@@ -13,21 +13,24 @@
 void PreviewDocument(QWidget *owner, const QTextDocument &document) {
     bool cancelled = false;
     TfrmPreviewForm preview(owner, document, &cancelled);
-    if (!cancelled)
+    if (!cancelled) {
         preview.exec();
+    }
 }
 
 // Any failure on the way only restores the cursor: nothing is shown.
 void PrintDocumentWithDialog(const QTextDocument &document) {
     const std::unique_ptr<QPrinter> printer = MakeProgramPrinter();
-    if (printer == nullptr)
+    if (printer == nullptr) {
         return;
+    }
     TMetafilePrinter pages;
     SetBusyCursor(true);
     const bool rendered = pages.Render(document, {});
     SetBusyCursor(false);
-    if (!rendered)
+    if (!rendered) {
         return;
+    }
     QList<int> indexes = ChoosePages(pages.PageCount(), TPageChoice::All);
     if (GetPdfPrinterFile().isEmpty()) {
         printer->setPageLayout(pages.Layout());
@@ -35,10 +38,12 @@ void PrintDocumentWithDialog(const QTextDocument &document) {
         dialog.setOption(QAbstractPrintDialog::PrintPageRange);
         dialog.setMinMax(1, std::max(pages.PageCount(), 1));
         dialog.setFromTo(1, std::max(pages.PageCount(), 1));
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog.exec() != QDialog::Accepted) {
             return;
-        if (printer->printRange() == QPrinter::PageRange)
+        }
+        if (printer->printRange() == QPrinter::PageRange) {
             indexes = PagesOfRanges(printer->pageRanges(), pages.PageCount());
+        }
     }
     QString error;
     TPrnStatusForm status(nullptr);

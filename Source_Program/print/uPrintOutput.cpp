@@ -12,19 +12,23 @@ QList<int> ChoosePages(int count, TPageChoice choice) {
     QList<int> pages;
     for (int i = 0; i < count; ++i) {
         const bool odd = (i + 1) % 2 == 1;
-        if (choice == TPageChoice::All || (choice == TPageChoice::Odd) == odd)
+        if (choice == TPageChoice::All || (choice == TPageChoice::Odd) == odd) {
             pages.append(i);
+        }
     }
     return pages;
 }
 
 QList<int> PagesOfRanges(const QPageRanges &ranges, int count) {
-    if (ranges.isEmpty())
+    if (ranges.isEmpty()) {
         return ChoosePages(count, TPageChoice::All);
+    }
     QList<int> pages;
-    for (const QPageRanges::Range &range : ranges.toRangeList())
-        for (int page = range.from; page <= range.to && page <= count; ++page)
+    for (const QPageRanges::Range &range : ranges.toRangeList()) {
+        for (int page = range.from; page <= range.to && page <= count; ++page) {
             pages.append(page - 1);
+        }
+    }
     return pages;
 }
 
@@ -69,22 +73,26 @@ std::unique_ptr<QPrinter> MakeProgramPrinter() {
         return printer;
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
+    if (info.isNull()) {
         return nullptr;
+    }
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
 bool PrintToPrinter(const TMetafilePrinter &pages, QPrinter &printer, const QList<int> &indexes,
                     const TPrintProgress &progress, QString *error) {
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         return WritePdfFile(pages, printer.outputFileName(), indexes, progress, error);
+    }
     error->clear();
     printer.setFullPage(true);
     printer.setPageLayout(pages.Layout());
-    if (pages.PrintPages(printer, indexes, progress))
+    if (pages.PrintPages(printer, indexes, progress)) {
         return true;
-    if (printer.printerState() == QPrinter::Error)
+    }
+    if (printer.printerState() == QPrinter::Error) {
         *error = QStringLiteral("Принтер не доступен");
+    }
     printer.abort();
     return false;
 }

@@ -104,9 +104,9 @@ protected:
 TEST_F(DemoInterface, OnlyTheStartPageNamesTheProgram) {
     const RLoadedWindow start(QStringLiteral("struct_main.txt"));
     const QString title = QGuiApplication::applicationDisplayName();
-    for (const char *description : {"struct_work.txt", "struct_find.txt", "struct_history.txt",
-                                    "struct_viewpic.txt", "struct_pictures.txt",
-                                    "struct_order.txt", "struct_used.txt"}) {
+    for (const char *description :
+         {"struct_work.txt", "struct_find.txt", "struct_history.txt", "struct_viewpic.txt",
+          "struct_pictures.txt", "struct_order.txt", "struct_used.txt"}) {
         const RLoadedWindow other{QString::fromLatin1(description)};
         EXPECT_EQ(QGuiApplication::applicationDisplayName().toStdString(), title.toStdString())
             << description;

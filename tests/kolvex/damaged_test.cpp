@@ -28,19 +28,23 @@ std::string dump(const TreeOps &t, int32_t id, int &budget) {
     int32_t walked = 0;
     std::string children;
     for (int32_t c = t.first_child(id); c != 0; c = t.next(c)) {
-        if (--budget < 0)
+        if (--budget < 0) {
             return out + "LOOP";
+        }
         // Two appends: GCC 12 at -O3 warns falsely (-Wrestrict) on
         // "," + std::string, which inserts at the front.
         children += walked++ ? "," : "";
         children += dump(t, c, budget);
-        if (t.parent && t.parent(c) != id)
+        if (t.parent && t.parent(c) != id) {
             children += "^";
+        }
     }
-    if (walked)
+    if (walked) {
         out += "(" + children + ")";
-    if (walked != t.child_count(id))
+    }
+    if (walked != t.child_count(id)) {
         out += "!";
+    }
     return out;
 }
 
@@ -128,8 +132,9 @@ TEST_F(DamagedTest, WalkingParentsAlwaysEnds) {
         {{0, {}, 2}, {1, {}, 1}, {2, {}, 1}, {1, {}, 1}, {2, {}, 0}, {2, {}, 1}, {1, {}, 0}}));
     for (int32_t id : {1, 2}) {
         int steps = 0;
-        for (int32_t p = id; p != 0 && steps < 10; p = ops->assembly_parent(p))
+        for (int32_t p = id; p != 0 && steps < 10; p = ops->assembly_parent(p)) {
             steps++;
+        }
         EXPECT_LT(steps, 10) << id;
     }
 }
@@ -139,23 +144,26 @@ TEST_F(DamagedTest, DeepChainIsReadWithoutRecursion) {
     catalog::ByteWriter w;
     for (int32_t id = 0; id <= depth; id++) {
         w.i32(id);
-        for (int i = 0; i < 4; i++)
+        for (int i = 0; i < 4; i++) {
             w.i32(0);
+        }
         w.i32(id < depth ? 1 : 0);
     }
     openTrees(w.data());
     EXPECT_EQ(ops->assembly_first_child(depth - 1), depth);
     EXPECT_EQ(ops->assembly_child_count(depth), 0);
     int steps = 0;
-    for (int32_t p = depth; p != 0; p = ops->assembly_parent(p))
+    for (int32_t p = depth; p != 0; p = ops->assembly_parent(p)) {
         steps++;
+    }
     EXPECT_EQ(steps, depth);
 }
 
 TEST_F(DamagedTest, TruncatedGzipTreeKeepsWhatWasRead) {
     catalog::TreeNode root;
-    for (int32_t id = 1; id <= 2000; id++)
+    for (int32_t id = 1; id <= 2000; id++) {
         root.children.push_back({id, {id, 0, 0, 0}, {}});
+    }
     const std::string packed = catalog::gzip(catalog::treeBytes("UNTF", root));
     write(sampleCatalogue());
     catalog::writeFile(modelFile(dir.path(), "udata", kModel), packed.substr(0, packed.size() / 2));
@@ -189,8 +197,9 @@ TEST_F(DamagedTest, TruncatedGzipFilesNeverCrash) {
             SCOPED_TRACE(f.file.string() + " cut to " + std::to_string(keep));
             write(cat);
             catalog::writeFile(dir.path() / f.file, packed.substr(0, keep));
-            if (!open())
+            if (!open()) {
                 continue;
+            }
             ops->model_load(kModel);
             EXPECT_EQ(dump(modelTree(ops)).find("LOOP"), std::string::npos);
             EXPECT_EQ(dump(assemblyTree(ops)).find("LOOP"), std::string::npos);
@@ -214,8 +223,9 @@ protected:
     Ids list1() {
         ops->parts_select(1);
         Ids parts;
-        for (int32_t p = ops->parts_first(); p != 0 && parts.size() < 100; p = ops->parts_next(p))
+        for (int32_t p = ops->parts_first(); p != 0 && parts.size() < 100; p = ops->parts_next(p)) {
             parts.push_back(p);
+        }
         return parts;
     }
 };
@@ -263,8 +273,9 @@ TEST_F(DamagedPartsTest, APartsListIsTheLowestHoldingThePart) {
         SCOPED_TRACE(std::to_string(c.range.first) + "+" + std::to_string(c.range.count));
         openParts(c.range);
         Ids lists;
-        for (int32_t part = 0; part <= 7; part++)
+        for (int32_t part = 0; part <= 7; part++) {
             lists.push_back(ops->part_list(part));
+        }
         EXPECT_EQ(lists, c.lists);
     }
 }
@@ -317,8 +328,9 @@ TEST_F(DamagedTest, PictureEntriesOutsideTheFile) {
                      std::to_string(c.length));
         std::string file = good;
         catalog::ByteWriter e;
-        for (int32_t v : {c.offset, c.count, c.length, 1, 2})
+        for (int32_t v : {c.offset, c.count, c.length, 1, 2}) {
             e.i32(v);
+        }
         file.replace(4 + 4 * 20, 20, e.data()); // picture 5
         write(sampleCatalogue());
         catalog::writeFile(dir.path() / "pics.bin", file);

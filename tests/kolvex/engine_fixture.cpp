@@ -7,8 +7,9 @@ namespace kvtest {
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kolvex-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    if (!mkdtemp(pattern.data())) {
         throw std::runtime_error("cannot create a temporary folder");
+    }
     path_ = pattern;
 }
 
@@ -85,8 +86,9 @@ std::string treeFile(const char *magic, std::initializer_list<Record> records) {
     w.bytes(magic);
     for (const Record &r : records) {
         w.i32(r.id);
-        for (int32_t v : r.values)
+        for (int32_t v : r.values) {
             w.i32(v);
+        }
         w.i32(r.children);
     }
     return w.take();

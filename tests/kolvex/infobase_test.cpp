@@ -26,8 +26,9 @@ TEST_F(EngineTest, InfoRecordsComeInFileOrder) {
     const struct {
         int32_t id, exists;
     } cases[] = {{2, 1}, {3, 1}, {1, 0}, {0, 0}, {5, 0}, {6, 0}, {-1, 0}};
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(ops->info_exists(c.id), c.exists) << c.id;
+    }
     EXPECT_EQ(ops->info_next(0, nullptr), nullptr);
     int32_t v[5] = {-1, -1, -1, -1, -1};
     EXPECT_EQ(ops->info_values(nullptr, v), 0);
@@ -40,16 +41,18 @@ TEST_F(EngineTest, InfoFileTailAndForeignNumbers) {
     const int32_t numbers[] = {4, 6, -1, 0, 2000000000, 4};
     for (int32_t i = 0; i < 6; i++) {
         w.i32(numbers[i]);
-        for (int32_t v : {i, 0, 0, 9})
+        for (int32_t v : {i, 0, 0, 9}) {
             w.i32(v);
+        }
     }
     w.bytes("tail!"); // 5 bytes short of a record
     catalog::writeFile(dir.path() / "ninfo.bin", w.data());
     ASSERT_NE(open(), nullptr);
     EXPECT_EQ(records(ops, 4), (Records{{4, 0, 0, 0, 9}, {4, 5, 0, 0, 9}}));
     EXPECT_EQ(records(ops, 0), (Records{{0, 3, 0, 0, 9}}));
-    for (int32_t id : {6, -1, 2000000000})
+    for (int32_t id : {6, -1, 2000000000}) {
         EXPECT_EQ(ops->info_exists(id), 0) << id;
+    }
 }
 
 TEST_F(EngineTest, ShortInfoFileHoldsItsWholeRecords) {

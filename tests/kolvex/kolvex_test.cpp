@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 int openFileCount() {
     int n = 0;
     DIR *d = opendir("/proc/self/fd");
-    while (readdir(d))
+    while (readdir(d)) {
         n++;
+    }
     closedir(d);
     return n;
 }
@@ -28,8 +29,9 @@ TEST_F(EngineTest, TableHasEverySlotAndZeroReserved) {
     EXPECT_EQ(ops->reserved, 0);
     // Every slot after `reserved` is a function pointer.
     const auto *slot = reinterpret_cast<void *const *>(&ops->model_first_child);
-    for (int i = 0; i < 37; i++)
+    for (int i = 0; i < 37; i++) {
         EXPECT_NE(slot[i], nullptr) << "slot " << i + 1;
+    }
     EXPECT_EQ(ops->assembly_string, ops->part_string);
 }
 
@@ -102,8 +104,10 @@ TEST_F(EngineTest, PathThatDoesNotFitIsMissing) {
 std::string globalAnswers(const base_ops *ops) {
     std::string out;
     for (int32_t id = 0; id <= 6; id++) {
-        for (const char *s : {ops->sdata_string(id), ops->ndata_string(id), ops->nsdata_string(id)})
+        for (const char *s :
+             {ops->sdata_string(id), ops->ndata_string(id), ops->nsdata_string(id)}) {
             out += s ? std::string(s) + "|" : "null|";
+        }
         int32_t v[4] = {-9, -9, -9, -9};
         out += std::to_string(ops->model_values(id, v)) + ":" + std::to_string(v[0]) + ",";
         out += std::to_string(ops->model_first_child(id)) + std::to_string(ops->model_next(id));
@@ -182,11 +186,13 @@ TEST_F(EngineTest, PoolLookupsReachTheirPools) {
 std::vector<std::string> iterate(const base_ops *ops, const char *prefix, int32_t outSize = 10001) {
     std::vector<std::string> got;
     prefix_iterator *it = ops->ndata_iter_open(prefix);
-    if (!it)
+    if (!it) {
         return {"no iterator"};
+    }
     std::vector<char> out(10001);
-    while (int32_t id = ops->ndata_iter_next(it, out.data(), outSize))
+    while (int32_t id = ops->ndata_iter_next(it, out.data(), outSize)) {
         got.push_back(std::to_string(id) + ":" + out.data());
+    }
     ops->ndata_iter_close(it);
     return got;
 }
@@ -212,8 +218,9 @@ std::vector<std::string> search(const base_ops *ops, const char *pattern, int32_
     std::vector<std::string> got;
     substring_search *s = ops->substring_open(pattern);
     std::vector<char> out(10001);
-    while (int32_t id = ops->substring_next(s, out.data(), outSize))
+    while (int32_t id = ops->substring_next(s, out.data(), outSize)) {
         got.push_back(std::to_string(id) + ":" + out.data());
+    }
     ops->substring_close(s);
     return got;
 }

@@ -9,8 +9,9 @@ namespace {
 // The ids of the children of `id`, by first_child and next.
 std::vector<int32_t> modelChildren(const base_ops *ops, int32_t id) {
     std::vector<int32_t> ids;
-    for (int32_t c = ops->model_first_child(id); c != 0; c = ops->model_next(c))
+    for (int32_t c = ops->model_first_child(id); c != 0; c = ops->model_next(c)) {
         ids.push_back(c);
+    }
     return ids;
 }
 

@@ -12,13 +12,15 @@ std::set<std::string> exportedSymbols(const std::string &library) {
     std::set<std::string> names;
     const std::string command = "nm -D --defined-only '" + library + "'";
     FILE *nm = popen(command.c_str(), "r");
-    if (!nm)
+    if (!nm) {
         return names;
+    }
     char line[1024];
     while (fgets(line, sizeof line, nm)) {
         char address[64], type[8], name[900];
-        if (sscanf(line, "%63s %7s %899s", address, type, name) == 3)
+        if (sscanf(line, "%63s %7s %899s", address, type, name) == 3) {
             names.insert(name);
+        }
     }
     EXPECT_EQ(pclose(nm), 0) << command;
     return names;
@@ -32,9 +34,11 @@ bool linkerDefined(const std::string &name) {
 
 TEST(KolvexSymbols, ExportsOnlyInitBaseAndFreeBase) {
     std::set<std::string> ours;
-    for (const std::string &name : exportedSymbols(KOLVEX_LIBRARY))
-        if (!linkerDefined(name))
+    for (const std::string &name : exportedSymbols(KOLVEX_LIBRARY)) {
+        if (!linkerDefined(name)) {
             ours.insert(name);
+        }
+    }
     EXPECT_EQ(ours, (std::set<std::string>{"FreeBase", "InitBase"}));
 }
 

@@ -12,8 +12,9 @@ using Ids = std::vector<int32_t>;
 
 Ids assemblyChildren(const base_ops *ops, int32_t id) {
     Ids ids;
-    for (int32_t c = ops->assembly_first_child(id); c != 0; c = ops->assembly_next(c))
+    for (int32_t c = ops->assembly_first_child(id); c != 0; c = ops->assembly_next(c)) {
         ids.push_back(c);
+    }
     return ids;
 }
 
@@ -21,15 +22,17 @@ Ids assemblyChildren(const base_ops *ops, int32_t id) {
 Ids listParts(const base_ops *ops, int32_t list) {
     ops->parts_select(list);
     Ids parts;
-    for (int32_t p = ops->parts_first(); p != 0; p = ops->parts_next(p))
+    for (int32_t p = ops->parts_first(); p != 0; p = ops->parts_next(p)) {
         parts.push_back(p);
+    }
     return parts;
 }
 
 Ids values(const base_ops *ops, int32_t part) {
     int32_t v[4] = {-1, -1, -1, -1};
-    if (ops->part_values(part, v) != 1)
+    if (ops->part_values(part, v) != 1) {
         return {};
+    }
     return Ids(v, v + 4);
 }
 
@@ -67,14 +70,16 @@ TEST_F(ModelTest, AssemblyParents) {
     const struct {
         int32_t id, parent;
     } cases[] = {{11, 10}, {12, 10}, {10, 0}, {20, 0}, {0, 0}, {13, 0}, {-1, 0}};
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(ops->assembly_parent(c.id), c.parent) << c.id;
+    }
 }
 
 TEST_F(ModelTest, AssemblyByList) {
     const struct { int32_t list, assembly; } cases[] = {{1, 10}, {2, 11}, {3, 20}, {4, 0}, {-1, 0}};
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(ops->assembly_by_list(c.list), c.assembly) << c.list;
+    }
 }
 
 TEST_F(ModelTest, AssemblyByListTakesTheLowestId) {
@@ -99,8 +104,9 @@ TEST_F(ModelTest, PartsLists) {
     } cases[] = {
         {1, {1, 2, 3}}, {2, {4}}, {3, {5, 6}}, {4, {}}, {0, {}}, {16384, {}}, {-1, {}},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(listParts(ops, c.list), c.parts) << c.list;
+    }
 }
 
 TEST_F(ModelTest, PartsNextStaysInTheCurrentList) {
@@ -127,8 +133,9 @@ TEST_F(ModelTest, PartList) {
     const struct {
         int32_t part, list;
     } cases[] = {{1, 1}, {3, 1}, {4, 2}, {5, 3}, {6, 3}, {7, 0}, {0, 0}, {-1, 0}};
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(ops->part_list(c.part), c.list) << c.part;
+    }
 }
 
 // Every result of the usual search: find_first, then part_values and
@@ -155,8 +162,9 @@ TEST_F(ModelTest, PartSearch) {
         {999, -1, {}},
         {-1, 999, {}},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(findAll(ops, c.text, c.number), c.found) << c.text << "," << c.number;
+    }
 }
 
 TEST_F(ModelTest, PartSearchGoesOnAfterTheLastRecordRead) {
@@ -170,8 +178,9 @@ TEST_F(ModelTest, PartSearchGoesOnAfterTheLastRecordRead) {
 }
 
 TEST_F(ModelTest, LoadingTheSameModelAgainReadsNothing) {
-    for (const char *kind : {"udata", "sdata", "ddata"})
+    for (const char *kind : {"udata", "sdata", "ddata"}) {
         fs::remove(modelFile(dir.path(), kind, kModel));
+    }
     EXPECT_EQ(ops->model_load(kModel), 1);
     EXPECT_EQ(assemblyChildren(ops, 0), (Ids{10, 20}));
 }
@@ -215,10 +224,11 @@ TEST_F(ModelTest, FailedLoadsReplaceStepByStep) {
         write(sampleCatalogue());
         ASSERT_EQ(ops->model_load(kModel), 1);
         const fs::path file = modelFile(dir.path(), c.kind, kOtherModel);
-        if (c.remove)
+        if (c.remove) {
             fs::remove(file);
-        else
+        } else {
             catalog::writeFile(file, noMagic);
+        }
         testing::internal::CaptureStderr();
         EXPECT_EQ(ops->model_load(kOtherModel), 0);
         const std::string err = testing::internal::GetCapturedStderr();
@@ -245,8 +255,9 @@ TEST_F(ModelTest, LoadAfterAPartialFailureReadsAgain) {
 TEST_F(ModelTest, FailureBeforeAnyReplacementKeepsTheModel) {
     fs::remove(modelFile(dir.path(), "udata", kOtherModel));
     EXPECT_EQ(ops->model_load(kOtherModel), 0);
-    for (const char *kind : {"udata", "sdata", "ddata"})
+    for (const char *kind : {"udata", "sdata", "ddata"}) {
         fs::remove(modelFile(dir.path(), kind, kModel));
+    }
     EXPECT_EQ(ops->model_load(kModel), 1); // still loaded: nothing to read
 }
 

@@ -31,8 +31,9 @@ public:
     TMessages &operator=(const TMessages &) = delete;
 
     void Report(QTextStream &err) const {
-        for (const QString &text : Texts)
+        for (const QString &text : Texts) {
             err << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << '\n';
+        }
     }
 
     QStringList Texts;
@@ -41,8 +42,9 @@ public:
 // Opens the archive for a command that needs its table.
 bool OpenForReading(const QString &archive, QTextStream &err) {
     TMessages messages;
-    if (OpenArchive(archive))
+    if (OpenArchive(archive)) {
         return true;
+    }
     messages.Report(err);
     err << archive << ": " << (FileExists(FromNativePath(archive)) ? "cannot be read" : "not found")
         << '\n';
@@ -105,8 +107,9 @@ bool Matches(const QString &name, const QString &pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'*')
+    while (p < pattern.size() && pattern[p] == u'*') {
         ++p;
+    }
     return p == pattern.size();
 }
 
@@ -134,8 +137,9 @@ int PackFolder(const QString &folder, const QString &archive, const QStringList 
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (QFileInfo(path).absoluteFilePath() != self)
+        if (QFileInfo(path).absoluteFilePath() != self) {
             files.append(root.relativeFilePath(path));
+        }
     }
     files.sort();
 
@@ -179,8 +183,9 @@ int PackFolder(const QString &folder, const QString &archive, const QStringList 
 }
 
 int ListArchive(const QString &archive, QTextStream &out, QTextStream &err) {
-    if (!OpenForReading(archive, err))
+    if (!OpenForReading(archive, err)) {
         return 1;
+    }
     for (const TDatPack::TData &m : *DatPack().Members) {
         out << qSetFieldWidth(10) << m.MemberSize << qSetFieldWidth(11) << m.MemberOffset
             << qSetFieldWidth(0) << (m.Scrambled == 1 ? "  scrambled  " : "  plain      ")
@@ -192,12 +197,14 @@ int ListArchive(const QString &archive, QTextStream &out, QTextStream &err) {
 
 int ExtractArchive(const QString &archive, const QString &folder, const QStringList &names,
                    QTextStream &out, QTextStream &err) {
-    if (!OpenForReading(archive, err))
+    if (!OpenForReading(archive, err)) {
         return 1;
+    }
     QList<int> indexes;
     if (names.isEmpty()) {
-        for (int i = 0; i < DatPack().Members->size(); ++i)
+        for (int i = 0; i < DatPack().Members->size(); ++i) {
             indexes.append(i); // a later member of the same name overwrites, as it wins in reading
+        }
     }
     int failures = 0;
     for (const QString &name : names) {
@@ -210,8 +217,9 @@ int ExtractArchive(const QString &archive, const QString &folder, const QStringL
     }
     int written = 0;
     for (const int index : indexes) {
-        if (index < 0)
+        if (index < 0) {
             continue;
+        }
         const QString name = DatPack().Members->at(index).MemberName;
         if (!IsSafeMemberName(name)) {
             err << name << ": refused, the name would leave the folder\n";
@@ -243,8 +251,9 @@ int PrintMember(const QString &archive, const QString &name, QIODevice &out, QTe
     const auto pack = OpenMember(name);
     CloseArchive();
     messages.Report(err);
-    if (!messages.Texts.isEmpty())
+    if (!messages.Texts.isEmpty()) {
         return 1;
+    }
     out.write(pack->data());
     return 0;
 }
@@ -267,17 +276,21 @@ int CheckArchive(const QString &archive, QTextStream &out, QTextStream &err) {
     };
     const QByteArray header = file.read(kArchiveHeaderSize);
     file.close();
-    if (!header.startsWith(QByteArray(kArchiveSignature, sizeof kArchiveSignature)))
+    if (!header.startsWith(QByteArray(kArchiveSignature, sizeof kArchiveSignature))) {
         problem(QStringLiteral("wrong signature (not \"BMA\")"));
-    if (header.size() < kArchiveHeaderSize)
+    }
+    if (header.size() < kArchiveHeaderSize) {
         problem(QStringLiteral("shorter than the %1-byte header").arg(kArchiveHeaderSize));
-    if (problems > 0)
+    }
+    if (problems > 0) {
         return 1;
+    }
 
     const std::uint64_t tableOffset = qFromLittleEndian<std::uint64_t>(header.constData() + 7);
     const std::int32_t low = std::int32_t(std::uint32_t(tableOffset));
-    if (tableOffset >> 32)
+    if (tableOffset >> 32) {
         out << archive << ": note: the high 32 bits of the table offset are ignored\n";
+    }
     if (low < 0 || low >= size) {
         problem(
             QStringLiteral("table offset %1 lies outside the file of %2 bytes").arg(low).arg(size));
@@ -291,23 +304,27 @@ int CheckArchive(const QString &archive, QTextStream &out, QTextStream &err) {
     QSet<QString> seen;
     for (const TDatPack::TData &m : *DatPack().Members) {
         if (m.MemberOffset < 0 || m.MemberSize < 0 ||
-            std::int64_t(m.MemberOffset) + m.MemberSize > size)
+            std::int64_t(m.MemberOffset) + m.MemberSize > size) {
             problem(QStringLiteral("member %1 (offset %2, size %3) lies outside the file")
                         .arg(m.MemberName)
                         .arg(m.MemberOffset)
                         .arg(m.MemberSize));
-        if (m.MemberName != Cp1251Lower(m.MemberName))
+        }
+        if (m.MemberName != Cp1251Lower(m.MemberName)) {
             out << archive << ": warning: " << m.MemberName
                 << " has capitals; the program never finds it\n";
-        if (seen.contains(m.MemberName))
+        }
+        if (seen.contains(m.MemberName)) {
             out << archive << ": warning: " << m.MemberName
                 << " is repeated; the later entry wins\n";
+        }
         seen.insert(m.MemberName);
     }
     const qsizetype count = DatPack().Members->size();
     CloseArchive();
-    if (problems > 0)
+    if (problems > 0) {
         return 1;
+    }
     out << archive << ": " << count << " members, ok\n";
     return 0;
 }

@@ -24,12 +24,14 @@ int Usage(QTextStream &err) {
 }
 
 int Pack(const QStringList &args, QTextStream &out, QTextStream &err) {
-    if (args.size() < 2)
+    if (args.size() < 2) {
         return Usage(err);
+    }
     QStringList patterns;
     for (qsizetype i = 2; i < args.size(); i += 2) {
-        if (args[i] != u"--scramble" || i + 1 >= args.size())
+        if (args[i] != u"--scramble" || i + 1 >= args.size()) {
             return Usage(err);
+        }
         patterns.append(args[i + 1]);
     }
     return PackFolder(args[0], args[1], patterns, out, err);
@@ -42,21 +44,26 @@ int main(int argc, char **argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
+    if (args.isEmpty()) {
         return Usage(err);
+    }
     const QString command = args.takeFirst();
-    if (command == u"pack")
+    if (command == u"pack") {
         return Pack(args, out, err);
-    if (command == u"list" && args.size() == 1)
+    }
+    if (command == u"list" && args.size() == 1) {
         return ListArchive(args[0], out, err);
-    if (command == u"extract" && args.size() >= 2)
+    }
+    if (command == u"extract" && args.size() >= 2) {
         return ExtractArchive(args[0], args[1], args.mid(2), out, err);
+    }
     if (command == u"print" && args.size() == 2) {
         QFile stdoutFile;
         stdoutFile.open(stdout, QIODevice::WriteOnly);
         return PrintMember(args[0], args[1], stdoutFile, err);
     }
-    if (command == u"check" && args.size() == 1)
+    if (command == u"check" && args.size() == 1) {
         return CheckArchive(args[0], out, err);
+    }
     return Usage(err);
 }

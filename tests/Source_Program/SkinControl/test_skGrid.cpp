@@ -13,9 +13,11 @@ namespace {
 void Fill(TSkGrid &grid, int rows, int cols) {
     grid.setRowCount(rows);
     grid.setColumnCount(cols);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
             grid.SetCell(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+        }
+    }
 }
 
 // The data columns of each printed table, from its first row.

@@ -158,8 +158,8 @@ TEST_F(ImageControl, PrintsItsPictureThroughThePreview) {
             owner = window;
             for (const QTextFormat &each : document.allFormats()) {
                 if (each.isImageFormat()) {
-                    const QVariant pixels = document.resource(
-                        QTextDocument::ImageResource, QUrl(each.toImageFormat().name()));
+                    const QVariant pixels = document.resource(QTextDocument::ImageResource,
+                                                              QUrl(each.toImageFormat().name()));
                     printed = pixels.canConvert<QImage>()
                                   ? pixels.value<QImage>().size()
                                   : QImage::fromData(pixels.toByteArray()).size();

@@ -338,7 +338,8 @@ TEST_F(SessionFavorites, AnotherModelsAssemblyCarriesItsModel) {
     Session.OpenModel(101);
     EXPECT_EQ(Session.AddFavorite({1}, QStringLiteral("Двигатель")), EFavoriteChange::Done);
     Session.OpenModel(102);
-    EXPECT_EQ(Session.AddFavorite({1}, QStringLiteral("Двигатель")), EFavoriteChange::Done); // another model's 1
+    EXPECT_EQ(Session.AddFavorite({1}, QStringLiteral("Двигатель")),
+              EFavoriteChange::Done); // another model's 1
     const QStringList expected{"1.@102;Двигатель", "1.;Двигатель"};
     EXPECT_EQ(Session.Favorites(), expected);
     EXPECT_EQ(LoadFavorites(File()), expected);

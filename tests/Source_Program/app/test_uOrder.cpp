@@ -4,20 +4,20 @@
 #include "skListView.h"
 #include "skSpeedButton.h"
 #include "skUseStract.h"
+#include "skUtils.h"
 #include "uCallouts.h"
 #include "uMarkHint.h"
-#include "skUtils.h"
 #include "uOrder.h"
 #include "uOrderList.h"
 #include "uPartMenu.h"
 
 #include <QAction>
 #include <QClipboard>
-#include <QTextDocument>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -122,9 +122,8 @@ TEST_F(PartsAndOrder, AnOrderOfSeveralPartsIsKeptAndExportedForASpreadsheet) {
     window->CopyOrder();
     EXPECT_EQ(Clipboard().count(u'\n'), 4);
     QString printed;
-    SetPrintEntryPoints([&printed](QWidget *, const QTextDocument &page) {
-        printed = page.toPlainText();
-    }, {});
+    SetPrintEntryPoints(
+        [&printed](QWidget *, const QTextDocument &page) { printed = page.toPlainText(); }, {});
     window->PrintOrder();
     SetPrintEntryPoints({}, {});
     EXPECT_TRUE(printed.contains(Order().Lines().at(0).Number));

@@ -40,10 +40,13 @@ TEST(PartPrintTemplate, EachLabelIsWrittenAtItsMark) {
     picture.fill(Qt::white);
     const QImage labelled = LabelPicture(picture, {{QRect(120, 30, 30, 20), QStringLiteral("12")}});
     QRect ink;
-    for (int y = 0; y < labelled.height(); ++y)
-        for (int x = 0; x < labelled.width(); ++x)
-            if (labelled.pixel(x, y) != qRgb(255, 255, 255))
+    for (int y = 0; y < labelled.height(); ++y) {
+        for (int x = 0; x < labelled.width(); ++x) {
+            if (labelled.pixel(x, y) != qRgb(255, 255, 255)) {
                 ink = ink.united(QRect(x, y, 1, 1));
+            }
+        }
+    }
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GE(ink.left(), 121);
     EXPECT_LE(ink.right(), 150);

@@ -29,8 +29,9 @@ int RunTool(const QStringList &arguments, QByteArray *output = nullptr) {
     QProcess tool;
     tool.start(QStringLiteral(ARCHIVE_TOOL), arguments);
     EXPECT_TRUE(tool.waitForFinished(30000));
-    if (output)
+    if (output) {
         *output = tool.readAllStandardOutput();
+    }
     return tool.exitCode();
 }
 

@@ -60,8 +60,9 @@ TEST_F(ArchiveTest, LaterEntryOfTheSameNameWins) {
 TEST_F(ArchiveTest, ScrambledMembersComeBackClear) {
     const QByteArray clear("clear \x00\xff bytes", 14);
     QByteArray stored = clear;
-    for (char &b : stored)
+    for (char &b : stored) {
         b = char(std::uint8_t(b) ^ kScrambleKey);
+    }
     // Flag 1 unscrambles; any other flag returns the bytes as stored.
     const QByteArray body = clear + stored + stored;
     const QByteArray table =

@@ -120,8 +120,9 @@ TEST_F(PakIniFileTest, EmptyOrMissingResourceGivesDefaults) {
 
 TEST_F(PakIniFileTest, LargeTextsStayManageable) {
     QByteArray many;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i) {
         many += "[s" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\n";
+    }
     TPakIniFile ini(QStringLiteral("empty.txt"));
     ini.LoadFromBytes(many);
     EXPECT_EQ(ini.ReadString(QStringLiteral("S99999"), QStringLiteral("K"), "d"), u"99999");

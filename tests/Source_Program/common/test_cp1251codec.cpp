@@ -8,8 +8,9 @@ namespace {
 
 QByteArray AllBytes() {
     QByteArray bytes;
-    for (int b = 0; b < 256; ++b)
+    for (int b = 0; b < 256; ++b) {
         bytes.append(char(b));
+    }
     return bytes;
 }
 
@@ -19,8 +20,9 @@ TEST(Cp1251Codec, AgreesWithTheSystemDecoderOnEveryDefinedByte) {
     const QString ours = FromCp1251(AllBytes());
     ASSERT_EQ(ours.size(), 256);
     for (int b = 0; b < 256; ++b) {
-        if (b == 0x98)
+        if (b == 0x98) {
             continue;
+        }
         const QString theirs = system.decode(QByteArray(1, char(b)));
         EXPECT_EQ(ours.mid(b, 1), theirs) << "byte " << b;
     }

@@ -20,10 +20,11 @@ public:
     void AddAnchors(TAnchors anchors) override { Anchors |= anchors; }
     void SetCenter(Qt::Orientation orientation) override {
         Centered |= orientation;
-        if (orientation == Qt::Horizontal)
+        if (orientation == Qt::Horizontal) {
             Rect.moveLeft((400 - Rect.width()) / 2);
-        else
+        } else {
             Rect.moveTop((300 - Rect.height()) / 2);
+        }
     }
 
     QRect Rect{10, 20, 100, 50};

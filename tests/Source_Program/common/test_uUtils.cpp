@@ -75,9 +75,10 @@ TEST(ShortenText, Cases) {
         {" abcdef", 5, "..."}, // the blank in position 1 counts
         {"abc", 1, ""},
     };
-    for (const RCase &c : cases)
+    for (const RCase &c : cases) {
         EXPECT_EQ(ShortenText(QString::fromUtf8(c.text), c.max), QString::fromUtf8(c.result))
             << c.text << " / " << c.max;
+    }
 }
 
 TEST(FindInList, FindsIgnoringCodePageCase) {
@@ -135,8 +136,9 @@ TEST(Values, StrToInt) {
     EXPECT_EQ(StrToInt(QStringLiteral("$FFFFFFFF")), -1);
     EXPECT_EQ(StrToInt(QStringLiteral("-2147483648")), -2147483647 - 1);
     for (const char *bad :
-         {"", " ", "12a", "7 ", "$", "$G", "2147483648", "99999999999", "0x10", "$100000000"})
+         {"", " ", "12a", "7 ", "$", "$G", "2147483648", "99999999999", "0x10", "$100000000"}) {
         EXPECT_THROW(StrToInt(QString::fromUtf8(bad)), EConvertError) << bad;
+    }
 }
 
 TEST(Values, ParseColor) {
@@ -147,8 +149,9 @@ TEST(Values, ParseColor) {
     EXPECT_EQ(ParseColor(QStringLiteral("$302010")), QColor(0x10, 0x20, 0x30));
     // The short form after "#" is the number its digits spell.
     EXPECT_EQ(ParseColor(QStringLiteral("#fff")), QColor(0xFF, 0x0F, 0x00));
-    for (const char *bad : {"", "#", "$", "clRed", "#GG0000", "red"})
+    for (const char *bad : {"", "#", "$", "clRed", "#GG0000", "red"}) {
         EXPECT_THROW(ParseColor(QString::fromUtf8(bad)), EConvertError) << bad;
+    }
 }
 
 TEST(Values, SwapColorBytes) {
@@ -245,9 +248,10 @@ TEST(Paths, ExpandRelativePath) {
         {"D:\\y.htm", "D:\\y.htm"},
         {"", ""},
     };
-    for (const RCase &c : cases)
+    for (const RCase &c : cases) {
         EXPECT_EQ(ExpandRelativePath(QString::fromUtf8(c.name), base), QString::fromUtf8(c.result))
             << c.name;
+    }
     EXPECT_EQ(ExpandRelativePath(QStringLiteral("C:\\a\\b"), QStringLiteral("C:\\a")), u"C:\\a\\b");
     EXPECT_EQ(ExpandRelativePath(QStringLiteral("x"), QStringLiteral("C:\\a")), u"C:\\a\\x");
     EXPECT_EQ(ExpandRelativePath(QStringLiteral("x"), QString()),

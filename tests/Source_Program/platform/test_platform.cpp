@@ -202,8 +202,9 @@ protected:
         const QString out = Native(QStringLiteral("out.txt"));
         QElapsedTimer waited;
         waited.start();
-        while (!QFile::exists(out) && waited.elapsed() < 10000)
+        while (!QFile::exists(out) && waited.elapsed() < 10000) {
             QThread::msleep(20);
+        }
         QFile result(out);
         return result.open(QIODevice::ReadOnly) ? QString::fromUtf8(result.readAll()) : QString();
     }

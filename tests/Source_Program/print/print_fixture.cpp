@@ -60,8 +60,9 @@ QString PrintTest::TableHtml(int rows, const QString &cellText) {
 QString PrintTest::Run(const QString &tool, const QStringList &arguments) {
     QProcess process;
     process.start(tool, arguments);
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(30000)) {
         return {};
+    }
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

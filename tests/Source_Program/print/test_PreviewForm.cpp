@@ -26,10 +26,11 @@ using PreviewTest = PrintTest;
 // Runs the action on the next modal window to come up, once it is up.
 void OnNextModal(const std::function<void(QWidget *)> &action) {
     QTimer::singleShot(0, [action] {
-        if (QWidget *modal = QApplication::activeModalWidget())
+        if (QWidget *modal = QApplication::activeModalWidget()) {
             action(modal);
-        else
+        } else {
             OnNextModal(action);
+        }
     });
 }
 
@@ -107,8 +108,9 @@ TEST_F(PreviewTest, ZoomListAndClicksSetTheScale) {
     preview.RunCommand(QStringLiteral("zoom"));
     // Clicks zoom in by 1.25 while the scale is below 20: from 400 % eight
     // times (to about 2384 %), then no more.
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         QTest::mouseClick(preview.PagePanel(0), Qt::LeftButton, {}, QPoint(5, 5));
+    }
     EXPECT_DOUBLE_EQ(preview.Scale(), 4.0 * std::pow(1.25, 8));
     QTest::mouseClick(preview.PagePanel(0), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_DOUBLE_EQ(preview.Scale(), 4.0 * std::pow(1.25, 7));
@@ -120,11 +122,13 @@ TEST_F(PreviewTest, PrintZoomStaysBetweenHalfAndOneAndAHalf) {
     bool cancelled = true;
     TfrmPreviewForm preview(nullptr, *document, &cancelled);
     preview.RunCommand(QStringLiteral("print_zoom"));
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         QTest::mouseClick(preview.PagePanel(0), Qt::LeftButton, {}, QPoint(5, 5));
+    }
     EXPECT_NEAR(100 / preview.PrintScale(), 156.25, 1e-9); // the last step from 125 %
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 12; ++i) {
         QTest::mouseClick(preview.PagePanel(0), Qt::RightButton, {}, QPoint(5, 5));
+    }
     EXPECT_LT(100 / preview.PrintScale(), 50.0);
     EXPECT_GT(100 / preview.PrintScale(), 40.0);
 }
@@ -226,15 +230,18 @@ TEST_F(PreviewTest, TheStatusWindowReportsPagesAndEveryWayOfClosingCancels) {
         int produced = 0;
         const bool cancelled = status.RunJob([&](const TPrintProgress &progress) {
             EXPECT_TRUE(status.isVisible());
-            if (progress(0))
+            if (progress(0)) {
                 return false;
+            }
             hiddenAtFormatting = button->isHidden();
             captions.append(status.MessageLabel()->FullCaption());
             for (int page = 1; page <= 5; ++page) {
-                if (page == 3)
+                if (page == 3) {
                     close(status);
-                if (progress(page))
+                }
+                if (progress(page)) {
                     return false;
+                }
                 ++produced;
                 captions.append(status.MessageLabel()->FullCaption());
             }

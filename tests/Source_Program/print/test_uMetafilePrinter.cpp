@@ -32,8 +32,9 @@ QList<std::pair<double, double>> RowExtents(QTextDocument &document) {
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::NextBlock);
     QTextTable *table = cursor.currentTable();
-    if (table == nullptr)
+    if (table == nullptr) {
         return rows;
+    }
     for (int r = 0; r < table->rows(); ++r) {
         const QTextTableCell cell = table->cellAt(r, 1);
         const QRectF box =
@@ -98,8 +99,9 @@ TEST_F(MetafilePrinterTest, TheHeaderRowRepeatsOnEveryPage) {
         WritePdfFile(pages, pdf, ChoosePages(pages.PageCount(), TPageChoice::All), {}, &error))
         << error.toStdString();
     ASSERT_EQ(PdfPages(pdf), pages.PageCount());
-    for (int page = 1; page <= pages.PageCount(); ++page)
+    for (int page = 1; page <= pages.PageCount(); ++page) {
         EXPECT_TRUE(PdfText(pdf, page).contains(QStringLiteral("Наименование"))) << page;
+    }
     EXPECT_TRUE(PdfText(pdf, 1).contains(QStringLiteral("N00001")));
     EXPECT_TRUE(PdfText(pdf, pages.PageCount()).contains(QStringLiteral("N00300")));
     EXPECT_TRUE(PdfPageSize(pdf).contains(QStringLiteral("A4"))) << PdfPageSize(pdf).toStdString();
@@ -179,10 +181,13 @@ TEST_F(MetafilePrinterTest, ThePictureLiesInsideThePrintedPage) {
     const QImage shot(Path(QStringLiteral("shot-1.png")));
     ASSERT_FALSE(shot.isNull());
     QRect red;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            if (qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) < 60)
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) < 60) {
                 red = red.united(QRect(x, y, 1, 1));
+            }
+        }
+    }
     ASSERT_FALSE(red.isEmpty());
     // 20 mm margins at 24 dpi: about 19 pixels on each side.
     EXPECT_GE(red.left(), 15);
@@ -200,12 +205,15 @@ TEST_F(MetafilePrinterTest, ProgressReportsFormattingThenEachPageAndCanStop) {
     ASSERT_FALSE(reported.isEmpty());
     EXPECT_EQ(reported.first(), 0);
     QList<int> produced;
-    for (const int page : reported)
-        if (page != 0)
+    for (const int page : reported) {
+        if (page != 0) {
             produced.append(page);
+        }
+    }
     ASSERT_EQ(produced.size(), pages.PageCount());
-    for (int i = 0; i < produced.size(); ++i)
+    for (int i = 0; i < produced.size(); ++i) {
         EXPECT_EQ(produced[i], i + 1);
+    }
     EXPECT_FALSE(pages.Render(*document, [](int page) { return page == 0; }));
     EXPECT_EQ(pages.PageCount(), 0);
 }
