@@ -1170,14 +1170,20 @@ void TfrmMain::ShowPartOnPicture(int32_t part) {
 }
 
 void TfrmMain::ShowMarkHints() {
+    // Every mark looks at every row: the rows' labels are trimmed once.
+    QStringList labels;
+    for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
+        labels.append(TrimBlanks(partsList->topLevelItem(i)->text(0)));
+    }
     for (const QPointer<TSkSpeedButton> &mark : pictureStage->Marks()) {
         if (mark == nullptr) {
             continue;
         }
+        const QString label = TrimBlanks(MarkLabel(mark));
         QStringList parts;
-        for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = partsList->topLevelItem(i);
-            if (TSkTreeEx::SameLatinText(TrimBlanks(row->text(0)), TrimBlanks(MarkLabel(mark)))) {
+        for (int i = 0; i < labels.size(); ++i) {
+            if (TSkTreeEx::SameLatinText(labels.at(i), label)) {
+                const QTreeWidgetItem *row = partsList->topLevelItem(i);
                 parts.append(row->text(1) + QStringLiteral(" — ") + row->text(2));
             }
         }
