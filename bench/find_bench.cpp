@@ -6,6 +6,9 @@
 //   NameSearch    a piece of a name found in about 1% of the part names;
 //   LooseIndex    folding the searched model's numbers for the forgiving
 //                 number search (once per model, on its first search).
+//   PartIndex     reading and ordering the searched model's part records for
+//                 the number and name searches (once per model, on its
+//                 first search; the searches above are measured after it).
 // The window runs with the demo interface; the searched model is loaded
 // after the main window is built. Offscreen unless QT_QPA_PLATFORM says
 // otherwise.
@@ -23,6 +26,7 @@
 #include "uFind.h"
 #include "uLooseNumbers.h"
 #include "uMain.h"
+#include "uPartIndex.h"
 #include "uUtils.h"
 
 #include <QCoreApplication>
@@ -125,6 +129,8 @@ void Search(benchmark::State &state, int mode) {
             mode == 0
                 ? NumberPrefix()
                 : Cp1251Lower(FromCp1251(QByteArray::fromStdString(synthetic::searchPattern())));
+        // The model's first search builds its part index (PartIndex).
+        session.TypeLast(text);
         for (auto _ : state) {
             session.TypeLast(text);
         }
@@ -154,6 +160,21 @@ void LooseIndex(benchmark::State &state) {
     CloseBase();
 }
 
+// The part index alone: every record of the model read and ordered by
+// number and by text (once per model, on its first search).
+void PartIndex(benchmark::State &state) {
+    static TBenchFolder folder;
+    if (!OpenBase(folder.Path()) || !LoadModel(synthetic::benchModel)) {
+        state.SkipWithError("the catalogue does not open");
+        return;
+    }
+    for (auto _ : state) {
+        TPartIndex index;
+        index.Build(synthetic::benchModel, {});
+    }
+    CloseBase();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -163,6 +184,7 @@ int main(int argc, char **argv) {
             benchmark::RegisterBenchmark("NumberSearch", Search, 0)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("NameSearch", Search, 1)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("LooseIndex", LooseIndex)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("PartIndex", PartIndex)->Unit(benchmark::kMillisecond);
         },
         {{"NumberSearch", 20}, {"NameSearch", 80}});
 }

@@ -106,6 +106,11 @@ QList<int32_t> ReadNumbersWithPrefix(const QString &prefix, const TProgress &pro
 // cannot search (or no catalogue is open).
 std::optional<QList<int32_t>> ReadTextsContaining(const QString &piece, const TProgress &progress);
 
+// Reads every part record of the loaded model, in file order, and hands
+// each readable one to take with its part; the progress runs between steps.
+void ReadPartRecords(const TProgress &progress,
+                     const std::function<void(int32_t part, const TPartValues &values)> &take);
+
 // The part record's value a search matches.
 enum class EPartValue { Text = 0, Number = 1 };
 // The parts whose value is one of the wanted ids, in the order of the ids
