@@ -156,10 +156,16 @@ std::optional<RPartRow> ReadPartRow(int32_t part) {
 
 RPartRow PartRowOf(int32_t part, const TPartValues &values) {
     base_ops *base = Base();
-    RPartRow row;
-    row.Part = part;
+    RPartRow row = FoundPartRowOf(part, values);
     row.Label = EngineText(base->part_string(values[3]));
     row.HasInfo = base->info_exists(values[1]) == 1;
+    return row;
+}
+
+RPartRow FoundPartRowOf(int32_t part, const TPartValues &values) {
+    base_ops *base = Base();
+    RPartRow row;
+    row.Part = part;
     row.Number = EngineText(base->ndata_string(values[1]));
     row.NumberId = values[1];
     SplitPartText(EngineText(base->part_string(values[0])), row.Name, row.Remark);

@@ -64,6 +64,9 @@ using TPartValues = std::array<int32_t, 4>;
 std::optional<RPartRow> ReadPartRow(int32_t part);
 // The row of a part whose record was read already.
 RPartRow PartRowOf(int32_t part, const TPartValues &values);
+// Its part, number, name and remark only, without the label and the info
+// look-up: what a search lists.
+RPartRow FoundPartRowOf(int32_t part, const TPartValues &values);
 
 // Longest label a mark shows.
 inline constexpr int kMaxLabelLength = 10;
