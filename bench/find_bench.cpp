@@ -168,10 +168,13 @@ void PartIndex(benchmark::State &state) {
         state.SkipWithError("the catalogue does not open");
         return;
     }
+    int records = 0;
     for (auto _ : state) {
         TPartIndex index;
         index.Build(synthetic::benchModel, {});
+        records = index.Size();
     }
+    state.counters["records"] = records;
     CloseBase();
 }
 

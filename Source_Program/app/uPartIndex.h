@@ -19,6 +19,8 @@ public:
     // steps of the pass.
     void Build(int32_t model, const TProgress &progress);
     int32_t Model() const { return model; }
+    // The records held.
+    int Size() const { return static_cast<int>(records.size()); }
 
     // What PartsWithValues answers: the parts whose value is one of the
     // wanted ids, in the order of the ids and, for one id, in record order,

@@ -56,6 +56,7 @@ TEST_F(PartIndex, IsReadOncePerModel) {
     }
     index.Build(7, [&steps] { ++steps; });
     EXPECT_GT(steps, 0); // the pass over the records lets the events run
+    EXPECT_EQ(index.Size(), 4505);
     for (int32_t list = 3; list < 8; ++list) {
         Fake.Lists.erase(list);
     }
