@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -142,40 +143,36 @@ void Search(benchmark::State &state, int mode) {
     CloseBase();
 }
 
-// The index alone: every record of the model read for its number, each
-// number folded once and the whole sorted.
-void LooseIndex(benchmark::State &state) {
+// Building one of the searched model's indexes, made anew each time; the
+// counter tells its size under the name given.
+void IndexBuild(benchmark::State &state, const std::function<int()> &build, const char *size) {
     static TBenchFolder folder;
     if (!OpenBase(folder.Path()) || !LoadModel(synthetic::benchModel)) {
         state.SkipWithError("the catalogue does not open");
         return;
     }
-    int numbers = 0;
+    int built = 0;
     for (auto _ : state) {
-        TLooseNumberIndex index;
-        index.Build(synthetic::benchModel);
-        numbers = index.Size();
+        built = build();
     }
-    state.counters["numbers"] = numbers;
+    state.counters[size] = built;
     CloseBase();
 }
 
-// The part index alone: every record of the model read and ordered by
-// number and by text (once per model, on its first search).
-void PartIndex(benchmark::State &state) {
-    static TBenchFolder folder;
-    if (!OpenBase(folder.Path()) || !LoadModel(synthetic::benchModel)) {
-        state.SkipWithError("the catalogue does not open");
-        return;
-    }
-    int records = 0;
-    for (auto _ : state) {
-        TPartIndex index;
-        index.Build(synthetic::benchModel, {});
-        records = index.Size();
-    }
-    state.counters["records"] = records;
-    CloseBase();
+// The forgiving search's index: every record of the model read for its
+// number, each number folded once and the whole sorted.
+int LooseIndex() {
+    TLooseNumberIndex index;
+    index.Build(synthetic::benchModel);
+    return index.Size();
+}
+
+// The part index: every record of the model read and ordered by number and
+// by text.
+int PartIndex() {
+    TPartIndex index;
+    index.Build(synthetic::benchModel, {});
+    return index.Size();
 }
 
 } // namespace
@@ -186,8 +183,10 @@ int main(int argc, char **argv) {
         [] {
             benchmark::RegisterBenchmark("NumberSearch", Search, 0)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("NameSearch", Search, 1)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("LooseIndex", LooseIndex)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("PartIndex", PartIndex)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("LooseIndex", IndexBuild, LooseIndex, "numbers")
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("PartIndex", IndexBuild, PartIndex, "records")
+                ->Unit(benchmark::kMillisecond);
         },
         {{"NumberSearch", 20}, {"NameSearch", 80}});
 }
