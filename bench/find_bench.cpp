@@ -6,6 +6,9 @@
 //   NameSearch    a piece of a name found in about 1% of the part names;
 //   LooseIndex    folding the searched model's numbers for the forgiving
 //                 number search (once per model, on its first search).
+//   PartIndex     reading and ordering the searched model's part records for
+//                 the number and name searches (once per model, on its
+//                 first search; the searches above are measured after it).
 // The window runs with the demo interface; the searched model is loaded
 // after the main window is built. Offscreen unless QT_QPA_PLATFORM says
 // otherwise.
@@ -23,6 +26,7 @@
 #include "uFind.h"
 #include "uLooseNumbers.h"
 #include "uMain.h"
+#include "uPartIndex.h"
 #include "uUtils.h"
 
 #include <QCoreApplication>
@@ -33,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -125,6 +130,8 @@ void Search(benchmark::State &state, int mode) {
             mode == 0
                 ? NumberPrefix()
                 : Cp1251Lower(FromCp1251(QByteArray::fromStdString(synthetic::searchPattern())));
+        // The model's first search builds its part index (PartIndex).
+        session.TypeLast(text);
         for (auto _ : state) {
             session.TypeLast(text);
         }
@@ -136,22 +143,36 @@ void Search(benchmark::State &state, int mode) {
     CloseBase();
 }
 
-// The index alone: every record of the model read for its number, each
-// number folded once and the whole sorted.
-void LooseIndex(benchmark::State &state) {
+// Building one of the searched model's indexes, made anew each time; the
+// counter tells its size under the name given.
+void IndexBuild(benchmark::State &state, const std::function<int()> &build, const char *size) {
     static TBenchFolder folder;
     if (!OpenBase(folder.Path()) || !LoadModel(synthetic::benchModel)) {
         state.SkipWithError("the catalogue does not open");
         return;
     }
-    int numbers = 0;
+    int built = 0;
     for (auto _ : state) {
-        TLooseNumberIndex index;
-        index.Build(synthetic::benchModel);
-        numbers = index.Size();
+        built = build();
     }
-    state.counters["numbers"] = numbers;
+    state.counters[size] = built;
     CloseBase();
+}
+
+// The forgiving search's index: every record of the model read for its
+// number, each number folded once and the whole sorted.
+int LooseIndex() {
+    TLooseNumberIndex index;
+    index.Build(synthetic::benchModel);
+    return index.Size();
+}
+
+// The part index: every record of the model read and ordered by number and
+// by text.
+int PartIndex() {
+    TPartIndex index;
+    index.Build(synthetic::benchModel, {});
+    return index.Size();
 }
 
 } // namespace
@@ -162,7 +183,10 @@ int main(int argc, char **argv) {
         [] {
             benchmark::RegisterBenchmark("NumberSearch", Search, 0)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark("NameSearch", Search, 1)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("LooseIndex", LooseIndex)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("LooseIndex", IndexBuild, LooseIndex, "numbers")
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("PartIndex", IndexBuild, PartIndex, "records")
+                ->Unit(benchmark::kMillisecond);
         },
         {{"NumberSearch", 20}, {"NameSearch", 80}});
 }

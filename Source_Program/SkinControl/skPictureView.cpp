@@ -30,8 +30,11 @@ TSkPictureView::TSkPictureView(QWidget *parent) : QWidget(parent) {
 }
 
 void TSkPictureView::SetPicture(const QImage &image) {
-    original = FastScalingImage(image);
-    halves.clear();
+    if (original.isNull() || image.cacheKey() != originalKey) {
+        original = FastScalingImage(image);
+        originalKey = image.cacheKey();
+        halves.clear();
+    }
     failure.clear();
     update();
 }

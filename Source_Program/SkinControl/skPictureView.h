@@ -19,6 +19,8 @@ public:
     Q_DISABLE_COPY_MOVE(TSkPictureView)
 
     // Keeps the decoded picture; it is painted scaled to the view's size.
+    // The picture shown already (the same image, not a copy) keeps its
+    // converted and halved copies.
     void SetPicture(const QImage &image);
     // Shows the failure mark with the text instead of a picture.
     void SetFailure(const QString &text);
@@ -45,6 +47,7 @@ private:
     void PaintFailure(QPainter &painter) const;
 
     QImage original;            // as decoded, in a fast-scaling format
+    qint64 originalKey = 0;     // the cache key of the image given for it
     std::vector<QImage> halves; // original / 2, / 4, ... made as first needed
     QString failure;            // the failure mark's text; empty when none
     QPoint dragStart;           // global position of the press that pans

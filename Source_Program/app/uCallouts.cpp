@@ -45,12 +45,17 @@ QRect MarkBounds(int x, int y, const QSize &textSize) {
     return {x + 5 - width / 2, y + 5 - height / 2, width, height};
 }
 
-TSkSpeedButton *MakeMark(QWidget *panel, const RCallout &callout) {
+TSkSpeedButton *NewMark(QWidget *panel) {
     auto *mark = new TSkSpeedButton(panel);
-    mark->setObjectName(QStringLiteral("mark_") + QString::number(callout.Index));
     mark->setCheckable(false);
     mark->setFont(MarkFont());
     mark->setStyleSheet(kPlainStyle);
+    return mark;
+}
+
+void SetMarkCallout(TSkSpeedButton *mark, const RCallout &callout) {
+    SetMarkHighlighted(mark, false);
+    mark->setObjectName(QStringLiteral("mark_") + QString::number(callout.Index));
     mark->setText(callout.Label);
     mark->setToolTip(callout.Label);
     // A highlighted mark shows its label as a picture: the name keeps it readable.
@@ -60,7 +65,14 @@ TSkSpeedButton *MakeMark(QWidget *panel, const RCallout &callout) {
     const QFontMetrics metrics(mark->font());
     const QSize text(metrics.horizontalAdvance(callout.Label), metrics.height());
     mark->setGeometry(MarkBounds(callout.X, callout.Y, text));
+    // A later callout's mark covers an earlier one's, as when both are new.
+    mark->raise();
     mark->show();
+}
+
+TSkSpeedButton *MakeMark(QWidget *panel, const RCallout &callout) {
+    TSkSpeedButton *mark = NewMark(panel);
+    SetMarkCallout(mark, callout);
     return mark;
 }
 

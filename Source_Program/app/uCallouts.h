@@ -19,8 +19,13 @@ class TSkSpeedButton;
 // pixels wider than high, centred on (x + 5, y + 5).
 QRect MarkBounds(int x, int y, const QSize &textSize);
 
-// A plain mark for the callout on the panel, hinted and captioned with its
-// label, tagged with the record's index.
+// A plain mark on the panel for no callout yet, hidden.
+TSkSpeedButton *NewMark(QWidget *panel);
+// Turns the mark, new or shown before for another callout, into the plain
+// mark of the callout: hinted and captioned with its label, tagged with the
+// record's index, at the picture's own size, shown.
+void SetMarkCallout(TSkSpeedButton *mark, const RCallout &callout);
+// NewMark and SetMarkCallout in one.
 TSkSpeedButton *MakeMark(QWidget *panel, const RCallout &callout);
 
 // Centres the mark on its callout's point (x + 5, y + 5) as it lands on the

@@ -156,10 +156,16 @@ std::optional<RPartRow> ReadPartRow(int32_t part) {
 
 RPartRow PartRowOf(int32_t part, const TPartValues &values) {
     base_ops *base = Base();
-    RPartRow row;
-    row.Part = part;
+    RPartRow row = FoundPartRowOf(part, values);
     row.Label = EngineText(base->part_string(values[3]));
     row.HasInfo = base->info_exists(values[1]) == 1;
+    return row;
+}
+
+RPartRow FoundPartRowOf(int32_t part, const TPartValues &values) {
+    base_ops *base = Base();
+    RPartRow row;
+    row.Part = part;
     row.Number = EngineText(base->ndata_string(values[1]));
     row.NumberId = values[1];
     SplitPartText(EngineText(base->part_string(values[0])), row.Name, row.Remark);
@@ -250,6 +256,27 @@ std::optional<QList<int32_t>> ReadTextsContaining(const QString &piece, const TP
     return texts;
 }
 
+void ReadPartRecords(const TProgress &progress,
+                     const std::function<void(int32_t, const TPartValues &)> &take) {
+    base_ops *base = Base();
+    if (base == nullptr) {
+        return;
+    }
+    TPartValues values{};
+    int sinceStep = 0;
+    for (int32_t h = base->part_find_first(-1, -1); h != 0; h = base->part_find_next(h, -1, -1)) {
+        if (++sinceStep == kRecordsPerStep) {
+            sinceStep = 0;
+            Step(progress);
+        }
+        // Reading the part leaves the read position just after it, where
+        // the next find goes on.
+        if (base->part_values(h, values.data()) == 1) {
+            take(h, values);
+        }
+    }
+}
+
 // One pass over the parts file serves every id: searching the file once per
 // id, as the engine's find calls do, costs a whole pass per id and makes a
 // search for thousands of matching names take minutes.
@@ -277,23 +304,13 @@ QList<int32_t> PartsWithValues(EPartValue value, const QList<int32_t> &wanted,
                (static_cast<size_t>(id) < isWanted.size() && isWanted[static_cast<size_t>(id)]);
     };
     QList<QList<std::pair<int32_t, TPartValues>>> bySlot(wanted.size());
-    TPartValues values{};
-    int sinceStep = 0;
-    for (int32_t h = base->part_find_first(-1, -1); h != 0; h = base->part_find_next(h, -1, -1)) {
-        if (++sinceStep == kRecordsPerStep) {
-            sinceStep = 0;
-            Step(progress);
+    ReadPartRecords(progress, [&](int32_t part, const TPartValues &values) {
+        const int32_t id = values[static_cast<size_t>(value)];
+        const auto found = maybeWanted(id) ? slot.constFind(id) : slot.cend();
+        if (found != slot.cend()) {
+            bySlot[*found].append({part, values});
         }
-        // Reading the part leaves the read position just after it, where
-        // the next find goes on.
-        if (base->part_values(h, values.data()) == 1) {
-            const int32_t id = values[static_cast<size_t>(value)];
-            const auto found = maybeWanted(id) ? slot.constFind(id) : slot.cend();
-            if (found != slot.cend()) {
-                bySlot[*found].append({h, values});
-            }
-        }
-    }
+    });
     QList<int32_t> parts;
     for (const auto &same : std::as_const(bySlot)) {
         for (const auto &[part, record] : same) {

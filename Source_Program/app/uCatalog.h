@@ -64,6 +64,9 @@ using TPartValues = std::array<int32_t, 4>;
 std::optional<RPartRow> ReadPartRow(int32_t part);
 // The row of a part whose record was read already.
 RPartRow PartRowOf(int32_t part, const TPartValues &values);
+// Its part, number, name and remark only, without the label and the info
+// look-up: what a search lists.
+RPartRow FoundPartRowOf(int32_t part, const TPartValues &values);
 
 // Longest label a mark shows.
 inline constexpr int kMaxLabelLength = 10;
@@ -105,6 +108,11 @@ QList<int32_t> ReadNumbersWithPrefix(const QString &prefix, const TProgress &pro
 // The ids of the part texts that hold the piece; none when the engine
 // cannot search (or no catalogue is open).
 std::optional<QList<int32_t>> ReadTextsContaining(const QString &piece, const TProgress &progress);
+
+// Reads every part record of the loaded model, in file order, and hands
+// each readable one to take with its part; the progress runs between steps.
+void ReadPartRecords(const TProgress &progress,
+                     const std::function<void(int32_t part, const TPartValues &values)> &take);
 
 // The part record's value a search matches.
 enum class EPartValue { Text = 0, Number = 1 };

@@ -115,7 +115,8 @@ RPartSearch TCatalogSession::FindByNumber(const QString &text, const TProgress &
     if (!result.TooMany) {
         const QList<int32_t> numbers = ReadNumbersWithPrefix(text, progress);
         result.ModelNumbers = static_cast<int32_t>(numbers.size());
-        result.Parts = PartsWithValues(EPartValue::Number, numbers, progress, &result.Records);
+        partIndex.Build(model, progress);
+        result.Parts = partIndex.PartsWith(EPartValue::Number, numbers, &result.Records);
     }
     return result;
 }
@@ -133,7 +134,8 @@ RPartSearch TCatalogSession::FindByLooseNumber(const QString &text,
     result.TooMany = result.NumberCount > kMaxNumbers;
     if (!result.TooMany) {
         result.ModelNumbers = result.NumberCount;
-        result.Parts = PartsWithValues(EPartValue::Number, numbers, progress, &result.Records);
+        partIndex.Build(model, progress);
+        result.Parts = partIndex.PartsWith(EPartValue::Number, numbers, &result.Records);
     }
     return result;
 }
@@ -143,7 +145,8 @@ RPartSearch TCatalogSession::FindByName(const QString &text, const TProgress &pr
     const std::optional<QList<int32_t>> texts = ReadTextsContaining(text, progress);
     result.Available = texts.has_value();
     if (texts) {
-        result.Parts = PartsWithValues(EPartValue::Text, *texts, progress, &result.Records);
+        partIndex.Build(model, progress);
+        result.Parts = partIndex.PartsWith(EPartValue::Text, *texts, &result.Records);
     }
     return result;
 }

@@ -9,6 +9,7 @@
 #include "uFavorites.h"
 #include "uLooseNumbers.h"
 #include "uOrderList.h"
+#include "uPartIndex.h"
 #include "uPartUses.h"
 
 #include <QList>
@@ -152,4 +153,5 @@ private:
     QString catalogueFolder;
     TUseIndex useIndex;
     mutable TLooseNumberIndex looseNumbers; // of the model searched last
+    mutable TPartIndex partIndex;           // of the model searched last
 };

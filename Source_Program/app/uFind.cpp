@@ -260,6 +260,8 @@ void TfrmFind::ShowFound(const RPartSearch &found, TEventPacer &pacer) {
 // with the search, which read them in file order: reading them again, all
 // over the file, took most of the time of a long list.
 void TfrmFind::AddResultRows(const RPartSearch &found, TEventPacer &pacer) {
+    // Many parts found lie in one assembly: its caption is read once.
+    QHash<int32_t, QString> captions;
     for (qsizetype i = 0; i < found.Parts.size(); ++i) {
         if (pacer.Due()) {
             resultList->FlushRows();
@@ -268,16 +270,21 @@ void TfrmFind::AddResultRows(const RPartSearch &found, TEventPacer &pacer) {
                 return;
             }
         }
-        AddResultRow(PartRowOf(found.Parts[i], found.Records.at(i)));
+        AddResultRow(FoundPartRowOf(found.Parts[i], found.Records.at(i)), captions);
     }
     resultList->FlushRows();
 }
 
 // The assembly's name tells apart the rows of a part used in several.
-void TfrmFind::AddResultRow(const RPartRow &row) {
+void TfrmFind::AddResultRow(const RPartRow &row, QHash<int32_t, QString> &captions) {
     QTreeWidgetItem *item = resultList->QueueRow(row.Number, QString(), row.Part);
     item->setText(1, row.Name);
-    item->setText(2, ReadAssemblyCaption(TCatalogSession::PartAssembly(row.Part)));
+    const int32_t assembly = TCatalogSession::PartAssembly(row.Part);
+    auto caption = captions.constFind(assembly);
+    if (caption == captions.cend()) {
+        caption = captions.insert(assembly, ReadAssemblyCaption(assembly));
+    }
+    item->setText(2, *caption);
 }
 
 // The same command as the description's own choice of the number search.

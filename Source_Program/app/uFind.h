@@ -8,6 +8,7 @@
 #include "uCatalogSession.h"
 #include "uDescribedWindow.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -82,7 +83,8 @@ private:
     // The parts found as rows, or the label's word on why there are none.
     void ShowFound(const RPartSearch &found, TEventPacer &pacer);
     void AddResultRows(const RPartSearch &found, TEventPacer &pacer);
-    void AddResultRow(const RPartRow &row);
+    // The row of a part; captions holds those of the assemblies read so far.
+    void AddResultRow(const RPartRow &row, QHash<int32_t, QString> &captions);
 
     const TCatalogSession &session;
     TSkStract *findStruct = nullptr; // a Qt child; the destructor ends it first

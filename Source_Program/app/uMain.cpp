@@ -657,7 +657,7 @@ void TfrmMain::ShowHistoryButtons() const {
 // ---- the picture and its marks ----
 
 // A mark may be the one whose click is still being handled (CalloutClick
-// lets events run): it goes once that is over.
+// lets events run): the marks are hidden and kept, never deleted here.
 void TfrmMain::ClearMarks() {
     pictureStage->ClearMarks();
 }
@@ -672,7 +672,7 @@ void TfrmMain::HidePicture() {
 
 void TfrmMain::ShowPicture(int32_t number, bool marksWanted) {
     ClearMarks();
-    const std::optional<RPictureContent> content = ReadPicture(number, marksWanted);
+    const std::optional<RPictureContent> &content = lastPicture.Read(number, marksWanted);
     if (!content) {
         HidePicture();
         return;
@@ -688,8 +688,12 @@ void TfrmMain::ShowPicture(int32_t number, bool marksWanted) {
     const QList<RCallout> callouts = DistinctCallouts(content->Callouts);
     for (const RCallout &callout :
          callouts.first(std::min<qsizetype>(callouts.size(), kMaxMarksPerPicture))) {
-        TSkSpeedButton *mark = MakeMark(calloutPanel, callout);
-        connect(mark, &QToolButton::clicked, this, [this, mark] { CalloutClick(mark); });
+        TSkSpeedButton *mark = pictureStage->TakeSpareMark();
+        if (mark == nullptr) {
+            mark = NewMark(calloutPanel);
+            connect(mark, &QToolButton::clicked, this, [this, mark] { CalloutClick(mark); });
+        }
+        SetMarkCallout(mark, callout);
         pictureStage->AddMark(mark);
     }
     if (callouts.size() > kMaxMarksPerPicture) {
@@ -1165,14 +1169,20 @@ void TfrmMain::ShowPartOnPicture(int32_t part) {
 }
 
 void TfrmMain::ShowMarkHints() {
+    // Every mark looks at every row: the rows' labels are trimmed once.
+    QStringList labels;
+    for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
+        labels.append(TrimBlanks(partsList->topLevelItem(i)->text(0)));
+    }
     for (const QPointer<TSkSpeedButton> &mark : pictureStage->Marks()) {
         if (mark == nullptr) {
             continue;
         }
+        const QString label = TrimBlanks(MarkLabel(mark));
         QStringList parts;
-        for (int i = 0; i < partsList->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = partsList->topLevelItem(i);
-            if (TSkTreeEx::SameLatinText(TrimBlanks(row->text(0)), TrimBlanks(MarkLabel(mark)))) {
+        for (int i = 0; i < labels.size(); ++i) {
+            if (TSkTreeEx::SameLatinText(labels.at(i), label)) {
+                const QTreeWidgetItem *row = partsList->topLevelItem(i);
                 parts.append(row->text(1) + QStringLiteral(" — ") + row->text(2));
             }
         }

@@ -10,6 +10,7 @@
 #include "uAddOn.h"
 #include "uCatalogSession.h"
 #include "uDescribedWindow.h"
+#include "uLastPicture.h"
 #include "uLaunchRequest.h"
 
 #include <QHash>
@@ -273,6 +274,7 @@ private:
     QPointer<TSkTreeEx> assemblyTree;
     QPointer<TSkPictureView> picture;
     TPictureStage *pictureStage = nullptr; // zoom and pan of the picture and its marks
+    TLastPicture lastPicture;              // the picture shown last, decoded
     QSet<int32_t> loggedPictures;          // pictures whose trouble the log has told
     QPointer<TSkPanel> calloutPanel;       // "panel_image_center": the picture and its marks
     QPointer<TSkScrollBox> scrollBox;      // "scroll": scrolled to a highlighted mark

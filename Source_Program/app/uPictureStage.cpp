@@ -80,10 +80,20 @@ void TPictureStage::ClearMarks() {
     for (const QPointer<TSkSpeedButton> &mark : marks) {
         if (mark != nullptr) {
             mark->hide();
-            mark->deleteLater();
+            spareMarks.append(mark);
         }
     }
     marks.clear();
+}
+
+TSkSpeedButton *TPictureStage::TakeSpareMark() {
+    while (!spareMarks.isEmpty()) {
+        const QPointer<TSkSpeedButton> mark = spareMarks.takeFirst();
+        if (mark != nullptr) {
+            return mark;
+        }
+    }
+    return nullptr;
 }
 
 QSize TPictureStage::ViewSize() const {

@@ -37,9 +37,12 @@ public:
     // The mark, made at the picture's own size, moves with the zoom.
     void AddMark(TSkSpeedButton *mark);
     const QList<QPointer<TSkSpeedButton>> &Marks() const { return marks; }
-    // Removes the marks; one may be handling its own click, so they go
-    // once control returns to the event loop.
+    // Hides the marks and keeps them for the marks of the next picture:
+    // making a mark costs far more than moving one.
     void ClearMarks();
+    // A mark hidden by ClearMarks, to be shown again for another callout
+    // and given to AddMark; nullptr when none is left.
+    TSkSpeedButton *TakeSpareMark();
 
     const TPictureZoom &Zoom() const { return zoom; }
     // The factor the picture is shown at now.
@@ -70,6 +73,7 @@ private:
     QPointer<TSkPictureView> view;
     QSize pictureSize; // the size of the picture shown; empty: none
     QList<QPointer<TSkSpeedButton>> marks;
-    QTimer *refit = nullptr; // coalesces the refits of a resize drag
-    int wheelRest = 0;       // Ctrl+wheel turns short of a notch, in eighths of a degree
+    QList<QPointer<TSkSpeedButton>> spareMarks; // hidden, on the panel
+    QTimer *refit = nullptr;                    // coalesces the refits of a resize drag
+    int wheelRest = 0; // Ctrl+wheel turns short of a notch, in eighths of a degree
 };

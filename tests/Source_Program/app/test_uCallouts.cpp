@@ -80,4 +80,25 @@ TEST(Marks, PlainMarkShowsItsLabelHighlightedOneItsGlyph) {
     EXPECT_EQ(mark->text(), QStringLiteral("12"));
 }
 
+TEST(Marks, AMarkSetToAnotherCalloutShowsOnlyThatOnePlainly) {
+    QWidget panel;
+    TSkSpeedButton *first = MakeMark(&panel, {0, 10, 10, QStringLiteral("1")});
+    TSkSpeedButton *mark = MakeMark(&panel, {4, 100, 50, QStringLiteral("12")});
+    SetMarkHighlighted(mark, true);
+    mark->hide();
+    SetMarkCallout(mark, {7, 300, 200, QStringLiteral("A5")});
+    EXPECT_FALSE(mark->isHidden());
+    EXPECT_FALSE(IsMarkHighlighted(mark));
+    EXPECT_EQ(mark->text(), QStringLiteral("A5"));
+    EXPECT_EQ(MarkLabel(mark), QStringLiteral("A5"));
+    EXPECT_EQ(mark->accessibleName(), QStringLiteral("Позиция A5"));
+    EXPECT_EQ(mark->objectName(), QStringLiteral("mark_7"));
+    EXPECT_EQ(MarkIndex(mark), 7);
+    EXPECT_EQ(mark->x() + mark->width() / 2, 305);
+    EXPECT_EQ(mark->y() + mark->height() / 2, 205);
+    // The mark set last lies on top, as a mark made last does.
+    SetMarkCallout(first, {1, 20, 20, QStringLiteral("2")});
+    EXPECT_EQ(panel.children().last(), first);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "fake_base.h"
 #include "uBase.h"
 #include "uCatalog.h"
+#include "uLastPicture.h"
 #include "uLimits.h"
 
 #include <QBuffer>
@@ -138,6 +139,22 @@ TEST_F(Pictures, CalloutPlacesAreClampedWhenRead) {
     EXPECT_EQ(content->Callouts[0].Y, -kMaxCoordinate);
     EXPECT_EQ(content->Callouts[1].X, -5);
     EXPECT_EQ(content->Callouts[1].Y, 7);
+}
+
+// The same question answers from the picture kept; any other reads anew.
+TEST_F(Pictures, TheLastPictureReadIsKeptForTheSameQuestion) {
+    Fake.Pictures[8].Image = TFakeBase::Png(20, 10);
+    TLastPicture last;
+    ASSERT_TRUE(last.Read(9, true));
+    Picture().Image = TFakeBase::Png(50, 60);
+    Picture().Callouts = {{1, 2, "7"}};
+    EXPECT_EQ(last.Read(9, true)->Image.size(), QSize(40, 30));
+    EXPECT_EQ(last.Read(9, true)->Callouts.size(), 2);
+    EXPECT_TRUE(last.Read(9, false)->Callouts.isEmpty());
+    EXPECT_EQ(last.Read(9, false)->Image.size(), QSize(50, 60));
+    EXPECT_EQ(last.Read(9, true)->Callouts.size(), 1);
+    EXPECT_EQ(last.Read(8, true)->Image.size(), QSize(20, 10));
+    EXPECT_FALSE(last.Read(7, true));
 }
 
 TEST_F(Pictures, NoCalloutsUnlessMarksAreWanted) {

@@ -224,6 +224,36 @@ TEST_F(MainWindow, APictureWithoutPartsShowsItsMarksAndIsNotHistory) {
     EXPECT_TRUE(Window->Session().History().isEmpty());
 }
 
+// The marks of the assembly shown before serve the next one: each shows
+// only its new callout, plain unless the new first row highlights it.
+TEST_F(MainWindow, MarksShownBeforeServeTheNextPictureAsNewOnes) {
+    ShowAssembly(kBlock);
+    ASSERT_EQ(HighlightedLabels(), QStringList{"1"});
+    const qsizetype blockMarks = Window->CalloutButtons().size();
+    ShowAssembly(kFuses);
+    QStringList labels;
+    for (const QPointer<TSkSpeedButton> &mark : Window->CalloutButtons()) {
+        EXPECT_FALSE(mark->isHidden());
+        EXPECT_EQ(mark->text(), MarkLabel(mark));
+        EXPECT_EQ(mark->accessibleName(), QStringLiteral("Позиция ") + MarkLabel(mark));
+        labels.append(MarkLabel(mark));
+    }
+    EXPECT_EQ(labels.size(), 12);
+    EXPECT_TRUE(labels.contains(QStringLiteral("F10")));
+    EXPECT_FALSE(labels.contains(QStringLiteral("1")));
+    EXPECT_TRUE(HighlightedLabels().isEmpty());
+    ShowAssembly(kBlock);
+    EXPECT_EQ(HighlightedLabels(), QStringList{"1"});
+    // No mark is made twice: the panel holds only as many as one picture wanted.
+    const QList<TSkSpeedButton *> made = Window->CalloutPanel()->findChildren<TSkSpeedButton *>();
+    EXPECT_EQ(made.size(), std::max<qsizetype>(blockMarks, 12));
+    int shown = 0;
+    for (const TSkSpeedButton *mark : made) {
+        shown += mark->isHidden() ? 0 : 1;
+    }
+    EXPECT_EQ(shown, blockMarks);
+}
+
 // An assembly without a picture shows none, not the one shown before it.
 TEST_F(MainWindow, PartsWithoutAPictureShowNoPicture) {
     ShowAssembly(kBlock);
