@@ -102,10 +102,10 @@ void exerciseAssemblies(const base_ops *ops) {
             std::abort(); // a parent walk that never ends
         }
     }
+}
 
-    void exerciseParts(const base_ops *ops) {
-        int budget = walkBudget;
-    }
+void exerciseParts(const base_ops *ops) {
+    int budget = walkBudget;
     for (int32_t list : {-1, 0, 1, 2, 3, 100, 16383, 16384}) {
         ops->parts_select(list);
         for (int32_t p = ops->parts_first(); p != 0 && budget-- > 0; p = ops->parts_next(p)) {
