@@ -1,5 +1,7 @@
 // Broken sources: each is the small source with one fault, and the compiler
 // must name the file, the line and the fault, exit with 1 and write nothing.
+#include "catalog_viewer.h"
+#include "dump_command.h"
 #include "make_command.h"
 #include "source_fixture.h"
 
@@ -214,6 +216,40 @@ TEST(MakeCommand, ArgumentsAreChecked) {
     }
     EXPECT_NE(fixture::run(catalog::runMake, {"--help"}).out.find("Usage: catalog-make"),
               std::string::npos);
+}
+
+// Each tool answers "--help" and "-h" with its usage on standard output and
+// success, whatever else is on the command line of the tools that read
+// options; a call it does not understand with the fault and the usage on
+// standard error and exit code 2.
+TEST(ToolCommandLines, HelpGoesToStandardOutputAndWrongCallsToStandardError) {
+    struct Case {
+        fixture::ToolMain tool;
+        std::vector<std::string> args;
+        int status;
+        std::string usage;
+    };
+    const std::vector<Case> cases = {
+        {catalog::runMake, {"--help"}, 0, "Usage: catalog-make"},
+        {catalog::runMake, {"src", "-h"}, 0, "Usage: catalog-make"},
+        {catalog::runMake, {"src", "--bogus"}, 2, "Usage: catalog-make"},
+        {catalog::runMake, {}, 2, "Usage: catalog-make"},
+        {catalog::runDump, {"--help"}, 0, "Usage: catalog-dump"},
+        {catalog::runDump, {"a", "b", "-h"}, 0, "Usage: catalog-dump"},
+        {catalog::runDump, {"a", "b", "--bogus"}, 2, "Usage: catalog-dump"},
+        {catalog::runView, {"--help"}, 0, "Usage: catalog-view"},
+        {catalog::runView, {"-h"}, 0, "Usage: catalog-view"},
+        {catalog::runView, {"--bogus"}, 2, "Usage: catalog-view"},
+        {catalog::runView, {"folder", "--bogus"}, 2, "Usage: catalog-view"},
+    };
+    for (const Case &c : cases) {
+        const fixture::ToolRun r = fixture::run(c.tool, c.args);
+        EXPECT_EQ(r.status, c.status) << c.usage << " " << c.args.size();
+        const std::string &usageStream = c.status == 0 ? r.out : r.err;
+        const std::string &otherStream = c.status == 0 ? r.err : r.out;
+        EXPECT_NE(usageStream.find(c.usage), std::string::npos) << usageStream;
+        EXPECT_EQ(otherStream, "") << c.usage;
+    }
 }
 
 } // namespace

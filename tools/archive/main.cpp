@@ -23,6 +23,11 @@ int Usage(QTextStream &err) {
     return 2;
 }
 
+// In the place of the command, as a member or pattern could be named "-h".
+bool AsksForHelp(const QString &command) {
+    return command == u"--help" || command == u"-h";
+}
+
 int Pack(const QStringList &args, QTextStream &out, QTextStream &err) {
     if (args.size() < 2) {
         return Usage(err);
@@ -48,6 +53,10 @@ int main(int argc, char **argv) {
         return Usage(err);
     }
     const QString command = args.takeFirst();
+    if (AsksForHelp(command)) {
+        out << kUsage;
+        return 0;
+    }
     if (command == u"pack") {
         return Pack(args, out, err);
     }

@@ -390,14 +390,14 @@ int runView(const std::vector<std::string> &args, std::ostream &out, std::ostrea
         return 0;
     }
     if (args.size() < 2) {
-        err << "catalog-view: give a catalogue folder and a command; see --help\n";
+        err << "catalog-view: give a catalogue folder and a command\n" << usage;
         return 2;
     }
     const std::string &name = args[1];
     const auto command = std::find_if(commands().begin(), commands().end(),
                                       [&](const Command &c) { return name == c.name; });
     if (command == commands().end()) {
-        err << "catalog-view: unknown command \"" << name << "\"; see --help\n";
+        err << "catalog-view: unknown command \"" << name << "\"\n" << usage;
         return 2;
     }
     const std::vector<std::string> given(args.begin() + 2, args.end());

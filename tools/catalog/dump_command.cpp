@@ -53,7 +53,7 @@ std::optional<DumpOptions> parse(const std::vector<std::string> &args, std::ostr
         return o;
     }
     if (folders.size() != 2) {
-        err << "catalog-dump: give a catalogue folder and a source folder; see --help\n";
+        err << "catalog-dump: give a catalogue folder and a source folder\n";
         return std::nullopt;
     }
     o.catalogue = folders[0];
@@ -115,6 +115,7 @@ bool isEmptyOrMissing(const fs::path &folder) {
 int runDump(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
     const std::optional<DumpOptions> options = parse(args, err);
     if (!options) {
+        err << usage;
         return 2;
     }
     if (options->help) {

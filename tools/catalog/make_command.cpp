@@ -64,7 +64,7 @@ std::optional<MakeOptions> parse(const std::vector<std::string> &args, std::ostr
         }
     }
     if (!o.help && (!haveSource || (!o.check && !o.output))) {
-        err << "catalog-make: give a source folder and -o FOLDER (or --check); see --help\n";
+        err << "catalog-make: give a source folder and -o FOLDER (or --check)\n";
         return std::nullopt;
     }
     return o;
@@ -75,6 +75,7 @@ std::optional<MakeOptions> parse(const std::vector<std::string> &args, std::ostr
 int runMake(const std::vector<std::string> &args, std::ostream &out, std::ostream &err) {
     const std::optional<MakeOptions> options = parse(args, err);
     if (!options) {
+        err << usage;
         return 2;
     }
     if (options->help) {

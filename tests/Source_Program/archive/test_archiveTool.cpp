@@ -25,12 +25,16 @@ std::map<QString, QByteArray> Contents(const QString &folder) {
     return contents;
 }
 
-int RunTool(const QStringList &arguments, QByteArray *output = nullptr) {
+int RunTool(const QStringList &arguments, QByteArray *output = nullptr,
+            QByteArray *errors = nullptr) {
     QProcess tool;
     tool.start(QStringLiteral(ARCHIVE_TOOL), arguments);
     EXPECT_TRUE(tool.waitForFinished(30000));
     if (output) {
         *output = tool.readAllStandardOutput();
+    }
+    if (errors) {
+        *errors = tool.readAllStandardError();
     }
     return tool.exitCode();
 }
@@ -188,6 +192,29 @@ TEST_F(ArchiveToolTest, ListShowsSizesAndFlags) {
     EXPECT_TRUE(Report.contains(QStringLiteral("scrambled  a.txt")));
     EXPECT_TRUE(Report.simplified().startsWith(QStringLiteral("3 15 scrambled a.txt")));
     EXPECT_EQ(ListArchive(Native(QStringLiteral("none.dat")), Out, Err), 1);
+}
+
+// Asked for, the usage goes to standard output with success; after a call
+// the tool does not understand, to standard error with exit code 2.
+TEST(ArchiveToolCommandLine, AnswersHelpAndWrongCallsWithTheUsage) {
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        bool usageOut;
+    } cases[] = {
+        {{"--help"}, 0, true}, {{"-h"}, 0, true},
+        {{}, 2, false},        {{"--bogus"}, 2, false},
+        {{"list"}, 2, false},  {{"pack", "a", "b", "--level", "9"}, 2, false},
+    };
+    const QByteArray usage = "usage:\n  orvelo-archive pack ";
+    for (const auto &c : cases) {
+        QByteArray output;
+        QByteArray errors;
+        EXPECT_EQ(RunTool(c.arguments, &output, &errors), c.exitCode)
+            << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(output.startsWith(usage), c.usageOut) << output.toStdString();
+        EXPECT_EQ(errors.startsWith(usage), !c.usageOut) << errors.toStdString();
+    }
 }
 
 TEST(ArchiveToolPatterns, Matches) {
