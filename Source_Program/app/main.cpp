@@ -29,9 +29,8 @@ int RunPreview(const QString &description) {
 
 // The catalogue lies in the program folder, wherever the program was started
 // from: the folder becomes the working directory before the engine opens it.
-int RunCatalogue(TApplication &app) {
+int RunCatalogue(TApplication &app, const RLaunchRequest &request) {
     const QString folder = GetExeFolder();
-    const RLaunchRequest request = ReadLaunchRequest(TApplication::arguments());
     const QString channel = LaunchChannelName(folder);
     if (request.Kind != RLaunchRequest::EKind::None && HandOverRequest(channel, request)) {
         return 0;
@@ -75,5 +74,5 @@ int main(int argc, char **argv) {
     InstallUserHooks();
     return commandLine.Action() == ECommandLineAction::Preview
                ? RunPreview(commandLine.Description())
-               : RunCatalogue(app);
+               : RunCatalogue(app, commandLine.LaunchRequest());
 }

@@ -137,6 +137,23 @@ QString TCommandLine::Description() const {
     return action == ECommandLineAction::Preview ? parser.value(showOption) : QString();
 }
 
+// The parser lists the options in the order they were given.
+RLaunchRequest TCommandLine::LaunchRequest() const {
+    if (action != ECommandLineAction::Catalogue) {
+        return {};
+    }
+    const QStringList given = parser.optionNames();
+    for (auto name = given.crbegin(); name != given.crend(); ++name) {
+        if (findOption.names().contains(*name)) {
+            return {RLaunchRequest::EKind::Find, parser.value(findOption)};
+        }
+        if (openOption.names().contains(*name)) {
+            return {RLaunchRequest::EKind::Open, parser.value(openOption)};
+        }
+    }
+    return {};
+}
+
 QString TCommandLine::VersionLine() {
     return kProgramName + u' ' + QStringLiteral(ORVELO_VERSION);
 }

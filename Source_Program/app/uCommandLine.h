@@ -15,6 +15,8 @@
 // The options of Qt itself ("-platform offscreen", "-style ...") are accepted
 // and left for the application object.
 
+#include "uLaunchRequest.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,9 @@ public:
     QString Text() const { return text; }
     // The description named by "--show"; empty for other actions.
     QString Description() const;
+    // What "--find" or "--open" asks of the catalogue, the last of them given
+    // counting; none for other actions.
+    RLaunchRequest LaunchRequest() const;
 
     // "orvelo 0.1.0", the version of the build.
     static QString VersionLine();
@@ -64,7 +69,7 @@ private:
     QCommandLineOption helpOption;
     QCommandLineOption versionOption;
     QCommandLineOption showOption;
-    QCommandLineOption findOption; // read by ReadLaunchRequest (uLaunchRequest)
+    QCommandLineOption findOption;
     QCommandLineOption openOption;
     ECommandLineAction action = ECommandLineAction::Catalogue;
     QString text;

@@ -1,9 +1,9 @@
 #include "uLaunchRequest.h"
 
+#include <QStringList>
+
 namespace {
 
-const QString kFindOption = QStringLiteral("--find");
-const QString kOpenOption = QStringLiteral("--open");
 const QByteArray kFindWord = QByteArrayLiteral("find");
 const QByteArray kOpenWord = QByteArrayLiteral("open");
 
@@ -14,19 +14,6 @@ int32_t PositiveNumber(const QString &text) {
 }
 
 } // namespace
-
-RLaunchRequest ReadLaunchRequest(const QStringList &arguments) {
-    RLaunchRequest request;
-    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
-        const QString &option = arguments.at(i);
-        if (option == kFindOption || option == kOpenOption) {
-            request.Kind =
-                option == kFindOption ? RLaunchRequest::EKind::Find : RLaunchRequest::EKind::Open;
-            request.Value = arguments.at(++i);
-        }
-    }
-    return request;
-}
 
 std::optional<ROpenTarget> ParseOpenTarget(const QString &value) {
     const QStringList pieces = value.split(u'/');

@@ -5,11 +5,11 @@
 //   orvelo --find NUMBER                       the search window, the number typed
 //   orvelo --open MODEL/ASSEMBLY-ID[/LABEL]    that assembly, the label's row selected
 //
-// and the message that hands the request to a program already running.
+// (read by TCommandLine, uCommandLine) and the message that hands the
+// request to a program already running.
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -20,11 +20,6 @@ struct RLaunchRequest {
     QString Value; // the number, or MODEL/ASSEMBLY-ID[/LABEL]
     bool operator==(const RLaunchRequest &) const = default;
 };
-
-// The request among the program's arguments (the first, the program's own
-// name, is skipped); none without "--find" or "--open", or when one lacks
-// its value. The last of them counts.
-RLaunchRequest ReadLaunchRequest(const QStringList &arguments);
 
 // "--open"'s value taken apart.
 struct ROpenTarget {

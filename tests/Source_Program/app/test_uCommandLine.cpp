@@ -53,6 +53,31 @@ INSTANTIATE_TEST_SUITE_P(
         RCommandLineCase{{"catalogue"}, ECommandLineAction::Error, {}, "'catalogue'"},
         RCommandLineCase{{"/info", "/info2"}, ECommandLineAction::Error, {}, "'/info2'"}));
 
+TEST(CommandLineLaunchRequest, IsReadFromTheParsedOptions) {
+    using EKind = RLaunchRequest::EKind;
+    const struct {
+        QStringList arguments; // after the program's name
+        RLaunchRequest request;
+    } cases[] = {
+        {{}, {}},
+        {{"/info"}, {}},
+        {{"--find", "2241-1007010"}, {EKind::Find, "2241-1007010"}},
+        {{"--open", "102/5/3"}, {EKind::Open, "102/5/3"}},
+        {{"--find=2241-1007010"}, {EKind::Find, "2241-1007010"}},
+        {{"-find", "2241", "-platform", "offscreen"}, {EKind::Find, "2241"}},
+        {{"--find"}, {}}, // no value: an error
+        {{"--find", "1", "--open", "101/2"}, {EKind::Open, "101/2"}},
+        {{"--open", "101/2", "--find", "1", "--find", "2"}, {EKind::Find, "2"}},
+        {{"--find", "1", "stray"}, {}},           // an error
+        {{"--show", "a.txt", "--find", "1"}, {}}, // a preview, not the catalogue
+    };
+    for (const auto &c : cases) {
+        TCommandLine commandLine;
+        commandLine.Parse(QStringList{QStringLiteral("orvelo")} + c.arguments);
+        EXPECT_EQ(commandLine.LaunchRequest(), c.request) << c.arguments.join(u' ').toStdString();
+    }
+}
+
 TEST(CommandLineAnswer, OnlyTheWindowlessActionsEndTheProgram) {
     TCommandLine commandLine;
     commandLine.Parse({QStringLiteral("orvelo"), QStringLiteral("--bogus")});

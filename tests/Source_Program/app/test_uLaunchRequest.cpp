@@ -6,25 +6,6 @@ namespace {
 
 using EKind = RLaunchRequest::EKind;
 
-TEST(LaunchRequest, IsReadFromTheArguments) {
-    const struct {
-        QStringList arguments;
-        RLaunchRequest request;
-    } cases[] = {
-        {{"orvelo"}, {}},
-        {{"orvelo", "/info"}, {}},
-        {{"orvelo", "--find", "2241-1007010"}, {EKind::Find, "2241-1007010"}},
-        {{"orvelo", "--open", "102/5/3"}, {EKind::Open, "102/5/3"}},
-        {{"orvelo", "--find"}, {}}, // no value
-        {{"orvelo", "--find", "1", "--open", "101/2"}, {EKind::Open, "101/2"}},
-        {{"--find", "ignored as the program's name", "x"}, {}},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(ReadLaunchRequest(c.arguments), c.request)
-            << c.arguments.join(u' ').toStdString();
-    }
-}
-
 TEST(LaunchRequest, OpenTargetsNameAModelAnAssemblyAndALabel) {
     const std::optional<ROpenTarget> full = ParseOpenTarget(QStringLiteral("102/57/ 3a "));
     ASSERT_TRUE(full.has_value());
