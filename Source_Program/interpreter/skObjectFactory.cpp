@@ -79,32 +79,20 @@ void WireSpinChange(QWidget *control, TSkStract &stract) {
     };
 }
 
-// Panes and strips build their own action texts; the interpreter runs them
-// as the control's requests.
+// Panes, strips and players build their own action texts; they run as
+// actions of the description, with no place on the screen and no sender (a
+// command of the action may delete the control).
 template <class T> void WireOwnActions(QWidget *control, TSkStract &stract) {
-    auto *typed = static_cast<T *>(control);
-    typed->OnControlAction = [&stract, typed](const QString &action) {
-        RHelpAction request;
-        request.Action = action;
-        request.Sender = typed;
-        stract.DoAction(request);
+    static_cast<T *>(control)->OnControlAction = [&stract](const QString &action) {
+        stract.RunAction(action);
     };
 }
 
-// The players' own actions run as actions of the description, with no place
-// on the screen.
-template <class T> void WirePlayerActions(T *player, TSkStract &stract) {
-    player->OnControlAction = [&stract](const QString &action) { stract.RunAction(action); };
-}
-
-void WireFlash(QWidget *control, TSkStract &stract) {
-    WirePlayerActions(static_cast<TSkFlash *>(control), stract);
-}
-
 void WireMedia(QWidget *control, TSkStract &stract) {
-    auto *media = static_cast<TSkMedia *>(control);
-    WirePlayerActions(media, stract);
-    media->OnError = [&stract](const QString &message) { stract.ShowError(message); };
+    WireOwnActions<TSkMedia>(control, stract);
+    static_cast<TSkMedia *>(control)->OnError = [&stract](const QString &message) {
+        stract.ShowError(message);
+    };
 }
 
 // A combo box starts with an empty text.
@@ -167,7 +155,7 @@ const RObjectType kTypes[] = {
     {"image", TKind::Image, Plain<TSkImage>, nullptr, WireClick<TSkImage, &TSkImage::Clicked>,
      false},
     {"diagram", TKind::Diagram, Plain<TskDiagram>, nullptr, nullptr, false},
-    {"flash", TKind::Flash, Plain<TSkFlash>, Itself, WireFlash, false},
+    {"flash", TKind::Flash, Plain<TSkFlash>, Itself, WireOwnActions<TSkFlash>, false},
     {"media", TKind::Media, Plain<TSkMedia>, nullptr, WireMedia, false},
     {"gif", TKind::Gif, Plain<TSkGif>, nullptr, nullptr, false, true},
 };
