@@ -5,7 +5,8 @@
 //                 share, with as many of the searched model as there are;
 //   NameSearch    a piece of a name found in about 1% of the part names;
 //   LooseIndex    folding the searched model's numbers for the forgiving
-//                 number search (once per model, on its first search).
+//                 number search (once per model, on its first search),
+//                 from the records the part index has read.
 //   PartIndex     reading and ordering the searched model's part records for
 //                 the number and name searches (once per model, on its
 //                 first search; the searches above are measured after it).
@@ -143,33 +144,37 @@ void Search(benchmark::State &state, int mode) {
     CloseBase();
 }
 
-// Building one of the searched model's indexes, made anew each time; the
-// counter tells its size under the name given.
-void IndexBuild(benchmark::State &state, const std::function<int()> &build, const char *size) {
+// Building one of the searched model's indexes, made anew each time beside
+// the model's part index (read once, before); the counter tells its size
+// under the name given.
+void IndexBuild(benchmark::State &state, const std::function<int(const TPartIndex &)> &build,
+                const char *size) {
     static TBenchFolder folder;
     if (!OpenBase(folder.Path()) || !LoadModel(synthetic::benchModel)) {
         state.SkipWithError("the catalogue does not open");
         return;
     }
+    TPartIndex parts;
+    parts.Build(synthetic::benchModel, {});
     int built = 0;
     for (auto _ : state) {
-        built = build();
+        built = build(parts);
     }
     state.counters[size] = built;
     CloseBase();
 }
 
-// The forgiving search's index: every record of the model read for its
-// number, each number folded once and the whole sorted.
-int LooseIndex() {
+// The forgiving search's index: each number of the part records folded
+// once and the whole sorted.
+int LooseIndex(const TPartIndex &parts) {
     TLooseNumberIndex index;
-    index.Build(synthetic::benchModel);
+    index.Build(parts);
     return index.Size();
 }
 
 // The part index: every record of the model read and ordered by number and
 // by text.
-int PartIndex() {
+int PartIndex(const TPartIndex &) {
     TPartIndex index;
     index.Build(synthetic::benchModel, {});
     return index.Size();

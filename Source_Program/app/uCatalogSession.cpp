@@ -128,13 +128,13 @@ RPartSearch TCatalogSession::FindByLooseNumber(const QString &text,
     if (!result.Available || LooseNumber(text).isEmpty()) {
         return result;
     }
-    looseNumbers.Build(model);
+    partIndex.Build(model, progress);
+    looseNumbers.Build(partIndex);
     const QList<int32_t> numbers = looseNumbers.NumbersStartingWith(text);
     result.NumberCount = static_cast<int32_t>(numbers.size());
     result.TooMany = result.NumberCount > kMaxNumbers;
     if (!result.TooMany) {
         result.ModelNumbers = result.NumberCount;
-        partIndex.Build(model, progress);
         result.Parts = partIndex.PartsWith(EPartValue::Number, numbers, &result.Records);
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include "cp1251codec.h"
 #include "uBase.h"
+#include "uPartIndex.h"
 
 #include <algorithm>
 #include <array>
@@ -77,34 +78,38 @@ QString LooseNumber(const QString &text) {
     return FromCp1251(QByteArray(folded.data(), static_cast<qsizetype>(folded.size())));
 }
 
-// Every record of the model is read once for its number's id; each number
-// is then folded once.
-void TLooseNumberIndex::Build(int32_t number) {
-    if (model == number) {
+// Each number of the records is folded once, however many parts carry it,
+// in the order of the ids: the engine's strings are then read one after the
+// other, and the entries come nearly sorted.
+void TLooseNumberIndex::Build(const TPartIndex &parts) {
+    if (model == parts.Model()) {
         return;
     }
     entries.clear();
-    model = number;
+    model = parts.Model();
     base_ops *base = Base();
     if (base == nullptr) {
         return;
     }
-    std::vector<bool> seen;
-    std::array<int32_t, 4> values{};
-    for (int32_t h = base->part_find_first(-1, -1); h != 0; h = base->part_find_next(h, -1, -1)) {
-        if (base->part_values(h, values.data()) != 1 || values[1] < 0) {
-            continue;
+    std::vector<bool> used;
+    for (const TPartIndex::RRecord &record : parts.Records()) {
+        const int32_t number = record.Values[static_cast<size_t>(EPartValue::Number)];
+        if (number >= 0) {
+            const auto id = static_cast<size_t>(number);
+            if (id >= used.size()) {
+                used.resize(std::max(id + 1, used.size() * 2));
+            }
+            used[id] = true;
         }
-        const auto id = static_cast<size_t>(values[1]);
-        if (id >= seen.size()) {
-            seen.resize(std::max(id + 1, seen.size() * 2));
-        }
-        if (!seen[id]) {
-            seen[id] = true;
-            std::string folded = FoldBytes(base->ndata_string(values[1]));
+    }
+    entries.reserve(static_cast<size_t>(std::count(used.begin(), used.end(), true)));
+    for (size_t id = 0; id < used.size(); ++id) {
+        if (used[id]) {
+            const auto number = static_cast<int32_t>(id);
+            std::string folded = FoldBytes(base->ndata_string(number));
             const uint64_t high = KeyPart(folded, 0);
             const uint64_t low = KeyPart(folded, kKeyBytes / 2);
-            entries.push_back({high, low, std::move(folded), values[1]});
+            entries.push_back({high, low, std::move(folded), number});
         }
     }
     // Equal keys hold the same first bytes: the rest decides.

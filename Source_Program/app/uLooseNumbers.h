@@ -4,9 +4,11 @@
 // compared with spaces, "-", "." and "/" left out, letters in upper case and
 // the Cyrillic letters that look like Latin ones (А, В, Е, К, М, Н, О, Р, С,
 // Т, Х) taken for those. The loaded model's numbers are folded once into a
-// sorted index that a typed beginning is looked up in. The folding works on
-// the numbers' code page 1251 bytes, as the engine keeps them, so that a
-// model of half a million numbers is indexed in a blink.
+// sorted index that a typed beginning is looked up in; they are taken from
+// the part records the part index (uPartIndex) has read, so the records are
+// read once per model. The folding works on the numbers' code page 1251
+// bytes, as the engine keeps them, so that a model of half a million numbers
+// is indexed in a blink.
 
 #include <QList>
 #include <QString>
@@ -15,14 +17,16 @@
 #include <string>
 #include <vector>
 
+class TPartIndex;
+
 // The folded form of a number or of what is typed.
 QString LooseNumber(const QString &text);
 
 class TLooseNumberIndex final {
 public:
-    // Folds every part number of the loaded model (numbered model); nothing
-    // when the index is of that model already.
-    void Build(int32_t model);
+    // Folds every part number among the records of the part index, of the
+    // part index's model; nothing when the index is of that model already.
+    void Build(const TPartIndex &parts);
     int32_t Model() const { return model; }
     int Size() const { return static_cast<int>(entries.size()); }
 

@@ -33,6 +33,8 @@ public:
         int32_t Part = 0;
         TPartValues Values{};
     };
+    // The records in file order; valid until the next Build of another model.
+    const std::vector<RRecord> &Records() const { return records; }
 
 private:
     // Positions in records in the order of the value, file order for one value.

@@ -1,6 +1,7 @@
 #include "fake_base.h"
 #include "uCatalogSession.h"
 #include "uLooseNumbers.h"
+#include "uPartIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,17 @@ protected:
         }
         return ids;
     }
+    void BuildIndex(int32_t model) {
+        parts.Build(model, {});
+        index.Build(parts);
+    }
     TFakeBase fake;
+    TPartIndex parts;
     TLooseNumberIndex index;
 };
 
 TEST_F(LooseSearch, FindsTheModelsNumbersInTheEnginesOrder) {
-    index.Build(101);
+    BuildIndex(101);
     EXPECT_EQ(index.Size(), 4); // each number once
     const struct {
         const char *typed;
@@ -66,11 +72,11 @@ TEST_F(LooseSearch, FindsTheModelsNumbersInTheEnginesOrder) {
 }
 
 TEST_F(LooseSearch, TheIndexIsBuiltOncePerModel) {
-    index.Build(101);
+    BuildIndex(101);
     fake.Lists[1].push_back(Part("7777"));
-    index.Build(101);
+    BuildIndex(101);
     EXPECT_TRUE(index.NumbersStartingWith(QStringLiteral("7")).isEmpty());
-    index.Build(102); // another model: read again
+    BuildIndex(102); // another model: read again
     EXPECT_EQ(index.NumbersStartingWith(QStringLiteral("7")), Ids({"7777"}));
 }
 
