@@ -1,6 +1,7 @@
 #include "uHtmlPage.h"
 
 #include "cp1251codec.h"
+#include "uUtils.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -108,16 +109,9 @@ QString DecodeHtmlPage(const QByteArray &bytes) {
 
 RHtmlPage PrepareHtmlPage(const QString &text) {
     RHtmlPage page;
-    page.Html.reserve(text.size() + 64);
-    qsizetype done = 0;
-    QRegularExpressionMatchIterator tags = kTag.globalMatch(text);
-    while (tags.hasNext()) {
-        const QRegularExpressionMatch tag = tags.next();
-        page.Html += QStringView(text).mid(done, tag.capturedStart() - done);
-        page.Html += PrepareTag(tag.captured(), page);
-        done = tag.capturedEnd();
-    }
-    page.Html += QStringView(text).mid(done);
+    page.Html = ReplaceMatches(text, kTag, [&page](const QRegularExpressionMatch &tag) {
+        return PrepareTag(tag.captured(), page);
+    });
     page.Html.replace(kNbsp, QStringLiteral("&nbsp;"));
     return page;
 }

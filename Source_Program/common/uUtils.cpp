@@ -178,6 +178,21 @@ QStringList SplitLines(const QString &text) {
     return lines;
 }
 
+QString ReplaceMatches(const QString &text, const QRegularExpression &pattern,
+                       const std::function<QString(const QRegularExpressionMatch &)> &replacement) {
+    QString result;
+    result.reserve(text.size());
+    qsizetype done = 0;
+    QRegularExpressionMatchIterator it = pattern.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(text).mid(done, match.capturedStart() - done);
+        result += replacement(match);
+        done = match.capturedEnd();
+    }
+    return result += QStringView(text).mid(done);
+}
+
 // ---- values ----
 
 bool TextToBool(const QString &text, bool def) {

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,11 @@ QString TrimBlanks(const QString &text);
 // The lines of a text; CR, LF and CR LF each end a line, and a final line end
 // does not start another line.
 QStringList SplitLines(const QString &text);
+
+// The text with each match of the pattern, in order, replaced by what
+// replacement makes of it; the text between the matches is kept.
+QString ReplaceMatches(const QString &text, const QRegularExpression &pattern,
+                       const std::function<QString(const QRegularExpressionMatch &)> &replacement);
 
 // ---- values ----
 

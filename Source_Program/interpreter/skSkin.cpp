@@ -27,27 +27,19 @@ QString CacheFileName(int index, const QString &resource) {
 // the cache folder and points the sheet there.
 QString ExtractPictures(const QString &sheet, const QString &cacheFolder) {
     static const QRegularExpression kUrl(QStringLiteral(R"(url\(\s*["']?([^"')]+?)["']?\s*\))"));
-    QString result;
-    qsizetype done = 0;
     int index = 0;
-    auto it = kUrl.globalMatch(sheet);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
+    return ReplaceMatches(sheet, kUrl, [&](const QRegularExpressionMatch &match) {
         const QString resource = match.captured(1);
-        result += sheet.mid(done, match.capturedStart() - done);
-        done = match.capturedEnd();
         if (cacheFolder.isEmpty() || !ResourceExists(resource)) {
-            result += match.captured(0);
-            continue;
+            return match.captured(0);
         }
         const QString file = QDir(cacheFolder).filePath(CacheFileName(index++, resource));
         QFile out(file);
         if (out.open(QIODevice::WriteOnly)) {
             out.write(OpenMember(resource)->data());
         }
-        result += QStringLiteral("url(\"%1\")").arg(file);
-    }
-    return result + sheet.mid(done);
+        return QStringLiteral("url(\"%1\")").arg(file);
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "skSpeedButton.h"
 #include "skUseStract.h"
 #include "uHooks.h"
+#include "uUtils.h"
 
 #include <QFileDialog>
 #include <QMouseEvent>
@@ -58,26 +59,19 @@ const char *const kButtonActions[] = {
 // values in order, as the described captions are written.
 QString FormatTemplate(const QString &format, const QList<double> &values) {
     static const QRegularExpression spec(QStringLiteral("%-?\\d*(?:\\.(\\d+))?([dfgs])"));
-    QString text;
-    qsizetype from = 0;
     int next = 0;
-    auto it = spec.globalMatch(format);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        text += format.mid(from, match.capturedStart() - from);
+    return ReplaceMatches(format, spec, [&](const QRegularExpressionMatch &match) {
         const double value = values.value(next++);
         const QChar kind = match.captured(2).at(0);
         if (kind == u'd') {
-            text += QString::number(qint64(value));
-        } else if (kind == u'f') {
-            const int digits = match.captured(1).isEmpty() ? 2 : match.captured(1).toInt();
-            text += QString::number(value, 'f', digits);
-        } else {
-            text += QString::number(value);
+            return QString::number(qint64(value));
         }
-        from = match.capturedEnd();
-    }
-    return text + format.mid(from);
+        if (kind == u'f') {
+            const int digits = match.captured(1).isEmpty() ? 2 : match.captured(1).toInt();
+            return QString::number(value, 'f', digits);
+        }
+        return QString::number(value);
+    });
 }
 
 // The page number at the top right, in the header margin.

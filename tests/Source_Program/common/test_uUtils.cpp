@@ -114,6 +114,32 @@ TEST(TextHelpers, CopyNamesTrimBlanksSplitLines) {
     EXPECT_EQ(SplitLines(QString()), QStringList());
 }
 
+// Each match is replaced in order, the text around the matches kept.
+TEST(TextHelpers, ReplaceMatches) {
+    const QRegularExpression digits(QStringLiteral("(\\d)(\\d*)"));
+    const struct {
+        const char *text;
+        const char *replaced;
+    } cases[] = {
+        {"", ""},
+        {"none", "none"},
+        {"7", "<7>"},
+        {"a12b3", "a<1>b<3>"},
+        {"12 34 ", "<1> <3> "},
+        {"x9y", "x<9>y"},
+    };
+    for (const auto &c : cases) {
+        int calls = 0;
+        const QString replaced =
+            ReplaceMatches(QString::fromUtf8(c.text), digits, [&calls](const auto &match) {
+                ++calls;
+                return u'<' + match.captured(1) + u'>';
+            });
+        EXPECT_EQ(replaced, QString::fromUtf8(c.replaced)) << c.text;
+        EXPECT_EQ(calls, QString::fromUtf8(c.replaced).count(u'<')) << c.text;
+    }
+}
+
 TEST(Values, TextToBool) {
     EXPECT_TRUE(TextToBool(QStringLiteral("  TRUE "), false));
     EXPECT_TRUE(TextToBool(QStringLiteral("1"), false));
