@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 struct RCommand;
 class TSkStract;
 
@@ -26,6 +28,15 @@ struct RCommandCall {
 // Throws EConvertError where a parameter that should be a number is not.
 using TCommandHandler = void (*)(const RCommandCall &call);
 using TCommandTable = QHash<QString, TCommandHandler>;
+
+// The handler that runs Step, a member function without arguments, on the
+// control that parameter 1 names, when there is one; Get finds it from the
+// interpreter and the name (a getter such as &TSkStract::GetTree).
+template <auto Get, auto Step> void OnNamed(const RCommandCall &call) {
+    if (auto *control = std::invoke(Get, call.stract, call.p1)) {
+        (control->*Step)();
+    }
+}
 
 // The handler of a lower-case command name; none for a command the
 // interpreter does not know.

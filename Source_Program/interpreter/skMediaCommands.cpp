@@ -7,17 +7,8 @@
 namespace {
 
 // Runs the step on the player that parameter 1 names, when there is one.
-template <auto Step> void OnMedia(const RCommandCall &call) {
-    if (TSkMedia *media = call.stract.GetMedia(call.p1)) {
-        (media->*Step)();
-    }
-}
-
-template <auto Step> void OnFlash(const RCommandCall &call) {
-    if (TSkFlash *flash = call.stract.GetFlash(call.p1)) {
-        (flash->*Step)();
-    }
-}
+template <auto Step> constexpr TCommandHandler OnMedia = OnNamed<&TSkStract::GetMedia, Step>;
+template <auto Step> constexpr TCommandHandler OnFlash = OnNamed<&TSkStract::GetFlash, Step>;
 
 void MediaLoad(const RCommandCall &call) {
     if (TSkMedia *media = call.stract.GetMedia(call.p1)) {

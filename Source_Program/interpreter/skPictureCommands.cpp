@@ -7,24 +7,20 @@
 
 namespace {
 
-TSkImage *Image(const RCommandCall &call) {
-    return qobject_cast<TSkImage *>(call.stract.GetComponent(call.p1, TKind::Image));
+TSkImage *Image(TSkStract &stract, const QString &name) {
+    return qobject_cast<TSkImage *>(stract.GetComponent(name, TKind::Image));
 }
 
-template <auto Step> void OnImage(const RCommandCall &call) {
-    if (TSkImage *image = Image(call)) {
-        (image->*Step)();
-    }
-}
+template <auto Step> constexpr TCommandHandler OnImage = OnNamed<Image, Step>;
 
 void ImageLoad(const RCommandCall &call) {
-    if (TSkImage *image = Image(call)) {
+    if (TSkImage *image = Image(call.stract, call.p1)) {
         image->LoadImage(call.p2);
     }
 }
 
 void ImageVisible(const RCommandCall &call) {
-    if (TSkImage *image = Image(call)) {
+    if (TSkImage *image = Image(call.stract, call.p1)) {
         image->setVisible(TextToBool(call.p2, true));
     }
 }

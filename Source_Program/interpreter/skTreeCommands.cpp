@@ -10,17 +10,8 @@
 namespace {
 
 // Runs the step on the tree named by parameter 1, when there is one.
-template <auto Step> void OnTree(const RCommandCall &call) {
-    if (TSkTree *tree = call.stract.GetTree(call.p1)) {
-        (tree->*Step)();
-    }
-}
-
-template <auto Step> void OnTreeEx(const RCommandCall &call) {
-    if (TSkTreeEx *tree = call.stract.GetTreeEx(call.p1)) {
-        (tree->*Step)();
-    }
-}
+template <auto Step> constexpr TCommandHandler OnTree = OnNamed<&TSkStract::GetTree, Step>;
+template <auto Step> constexpr TCommandHandler OnTreeEx = OnNamed<&TSkStract::GetTreeEx, Step>;
 
 void TreeGoHistory(const RCommandCall &call) {
     if (TSkTree *tree = call.stract.GetTree(call.p1)) {
