@@ -424,9 +424,7 @@ int32_t TfrmMain::RememberedModel(int32_t defaultModel) const {
 }
 
 bool TfrmMain::IsCatalogueModel(int32_t model) {
-    const QList<RModelEntry> models = ReadModels();
-    return std::any_of(models.begin(), models.end(),
-                       [model](const RModelEntry &entry) { return entry.Model == model; });
+    return FindModel(model).has_value();
 }
 
 bool TfrmMain::ChooseModel(int32_t model) {
