@@ -16,6 +16,14 @@ namespace {
 using TNodeValues = std::array<int32_t, 4>;
 using TTreeStep = int32_t (*)(int32_t id);
 
+// Adds the node to those seen; false when it was there already. One look-up:
+// a catalogue's tree has tens of thousands of assemblies.
+bool FirstMeeting(QSet<int32_t> &seen, int32_t node) {
+    const qsizetype before = seen.size();
+    seen.insert(node);
+    return seen.size() != before;
+}
+
 // Calls visit for every node of one of the engine's trees, depth first, until
 // it returns true. The walk keeps to nodes not met before, so that a damaged
 // tree cannot keep it going.
@@ -23,9 +31,8 @@ template <typename TVisit> void WalkTree(TTreeStep firstChild, TTreeStep next, T
     QList<int32_t> pending{firstChild(0)};
     QSet<int32_t> seen;
     while (!pending.isEmpty()) {
-        for (int32_t node = pending.takeLast(); node != 0 && !seen.contains(node);
+        for (int32_t node = pending.takeLast(); node != 0 && FirstMeeting(seen, node);
              node = next(node)) {
-            seen.insert(node);
             if (visit(node)) {
                 return;
             }
