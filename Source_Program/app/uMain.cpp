@@ -160,16 +160,7 @@ TfrmMain::TfrmMain(const QString &folder, QWidget *owner)
     modelsMenu = new TSkPopMenu(this);
     connect(modelsMenu, &TSkPopMenu::ItemClicked, this,
             [this](TSkItem *item) { mainStruct->ObjectClick(item); });
-    findWindow = new TfrmFind(session, errorSink, this);
-    connect(findWindow, &TfrmFind::PartChosen, this, &TfrmMain::GoToPart);
-    historyWindow = new TfrmHistory(session, errorSink, this);
-    connect(historyWindow, &TfrmHistory::EntryChosen, this, &TfrmMain::GoHistory);
-    connect(findWindow, &TfrmFind::PartForOrder, this, &TfrmMain::AddPartToOrder);
-    connect(findWindow, &TfrmFind::PartWhereUsed, this, &TfrmMain::ShowWhereUsed);
     session.SetCatalogueFolder(ToNativePath(programFolder));
-    usesWindow = new TfrmUses(errorSink, this);
-    connect(usesWindow, &TfrmUses::EverywhereWanted, this, &TfrmMain::ShowUsesEverywhere);
-    connect(usesWindow, &TfrmUses::UseChosen, this, &TfrmMain::GoToUse);
     OpenOrder();
     mainStruct->Activate();
     ShowAdverts();
@@ -221,19 +212,44 @@ TSkPopMenu *TfrmMain::ModelsMenu() const {
     return modelsMenu;
 }
 
-TfrmFind *TfrmMain::FindWindow() const {
+// The side windows are made the first time they are wanted: each loads a
+// description of its own, which would lengthen every start.
+TfrmFind *TfrmMain::FindWindow() {
+    if (findWindow == nullptr) {
+        findWindow = new TfrmFind(session, errorSink, this);
+        connect(findWindow, &TfrmFind::PartChosen, this, &TfrmMain::GoToPart);
+        connect(findWindow, &TfrmFind::PartForOrder, this, &TfrmMain::AddPartToOrder);
+        connect(findWindow, &TfrmFind::PartWhereUsed, this, &TfrmMain::ShowWhereUsed);
+    }
     return findWindow;
 }
 
-TfrmHistory *TfrmMain::HistoryWindow() const {
+TfrmHistory *TfrmMain::HistoryWindow() {
+    if (historyWindow == nullptr) {
+        historyWindow = new TfrmHistory(session, errorSink, this);
+        connect(historyWindow, &TfrmHistory::EntryChosen, this, &TfrmMain::GoHistory);
+    }
     return historyWindow;
 }
 
-TfrmOrder *TfrmMain::OrderWindow() const {
+TfrmOrder *TfrmMain::OrderWindow() {
+    if (orderWindow == nullptr) {
+        orderWindow = new TfrmOrder(session.Order(), errorSink, this);
+        connect(orderWindow, &TfrmOrder::OrderStored, this, [this](bool stored) {
+            if (!stored) {
+                ShowMessage(kOrderNotStored.arg(ToNativePath(session.Order().File())));
+            }
+        });
+    }
     return orderWindow;
 }
 
-TfrmUses *TfrmMain::UsesWindow() const {
+TfrmUses *TfrmMain::UsesWindow() {
+    if (usesWindow == nullptr) {
+        usesWindow = new TfrmUses(errorSink, this);
+        connect(usesWindow, &TfrmUses::EverywhereWanted, this, &TfrmMain::ShowUsesEverywhere);
+        connect(usesWindow, &TfrmUses::UseChosen, this, &TfrmMain::GoToUse);
+    }
     return usesWindow;
 }
 
@@ -408,9 +424,7 @@ int32_t TfrmMain::RememberedModel(int32_t defaultModel) const {
 }
 
 bool TfrmMain::IsCatalogueModel(int32_t model) {
-    const QList<RModelEntry> models = ReadModels();
-    return std::any_of(models.begin(), models.end(),
-                       [model](const RModelEntry &entry) { return entry.Model == model; });
+    return FindModel(model).has_value();
 }
 
 bool TfrmMain::ChooseModel(int32_t model) {
@@ -874,9 +888,7 @@ void TfrmMain::FavoriteAdd(const RCommand &, const RHelpAction &) {
 }
 
 void TfrmMain::ShowFind(const RCommand &, const RHelpAction &) {
-    if (findWindow != nullptr) {
-        findWindow->exec();
-    }
+    FindWindow()->exec();
 }
 
 void TfrmMain::HistoryNext(const RCommand &, const RHelpAction &) {
@@ -1010,10 +1022,8 @@ void TfrmMain::OrderAdd(const RCommand &, const RHelpAction &) {
 }
 
 void TfrmMain::ShowOrder(const RCommand &, const RHelpAction &) {
-    if (orderWindow != nullptr) {
-        orderWindow->FillOrder();
-        orderWindow->exec();
-    }
+    OrderWindow()->FillOrder();
+    OrderWindow()->exec();
 }
 
 // ---- the order list ----
@@ -1026,12 +1036,6 @@ void TfrmMain::OpenOrder() {
         order.Open(FavoritesFile(orderName)) == TOrderList::EOpened::Damaged) {
         ShowMessage(kOrderDamaged.arg(ToNativePath(order.File())));
     }
-    orderWindow = new TfrmOrder(order, errorSink, this);
-    connect(orderWindow, &TfrmOrder::OrderStored, this, [this](bool stored) {
-        if (!stored) {
-            ShowMessage(kOrderNotStored.arg(ToNativePath(session.Order().File())));
-        }
-    });
 }
 
 void TfrmMain::AddPartToOrder(int32_t part) {
@@ -1079,9 +1083,9 @@ void TfrmMain::ApplyWaitingRequests() {
         }
         if (request.Kind == RLaunchRequest::EKind::Open) {
             OpenTarget(request.Value);
-        } else if (request.Kind == RLaunchRequest::EKind::Find && findWindow != nullptr) {
-            findWindow->SearchForNumber(request.Value);
-            findWindow->exec();
+        } else if (request.Kind == RLaunchRequest::EKind::Find) {
+            FindWindow()->SearchForNumber(request.Value);
+            FindWindow()->exec();
         }
     }
     if (waitingRequests.isEmpty()) {
@@ -1127,19 +1131,19 @@ void TfrmMain::SelectLabelRows(const QString &label) {
 
 void TfrmMain::ShowWhereUsed(int32_t part) {
     const std::optional<RPartRow> row = ReadPartRow(part);
-    if (!row || usesWindow == nullptr) {
+    if (!row) {
         return;
     }
     const QString title =
         row->Name.isEmpty() ? row->Number : row->Number + QStringLiteral(" — ") + row->Name;
-    usesWindow->ShowUses(row->Number, title, session.UsesHere(row->NumberId));
-    usesWindow->exec();
+    UsesWindow()->ShowUses(row->Number, title, session.UsesHere(row->NumberId));
+    UsesWindow()->exec();
 }
 
 // The other models are loaded in turn while the index is built: the
 // progress window keeps the user out of the catalogue meanwhile.
 void TfrmMain::ShowUsesEverywhere(const QString &number) {
-    QProgressDialog progress(kReadingModels, QStringLiteral("Отмена"), 0, 0, usesWindow);
+    QProgressDialog progress(kReadingModels, QStringLiteral("Отмена"), 0, 0, UsesWindow());
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     const std::optional<QList<RPartUse>> found =
@@ -1206,11 +1210,8 @@ void TfrmMain::ShowHistoryWindow() {
         TellNothingToShow(kNoHistory);
         return;
     }
-    if (historyWindow == nullptr) {
-        return;
-    }
-    historyWindow->FillHistory();
-    historyWindow->exec();
+    HistoryWindow()->FillHistory();
+    HistoryWindow()->exec();
 }
 
 // ---- favourites ----

@@ -69,10 +69,11 @@ public:
     QTimer *TreeMoveTimer() const { return treeMoveTimer; }
     TSkPopMenu *FavoritesMenu() const;
     TSkPopMenu *ModelsMenu() const;
-    TfrmFind *FindWindow() const;
-    TfrmHistory *HistoryWindow() const;
-    TfrmOrder *OrderWindow() const;
-    TfrmUses *UsesWindow() const;
+    // Made on first use.
+    TfrmFind *FindWindow();
+    TfrmHistory *HistoryWindow();
+    TfrmOrder *OrderWindow();
+    TfrmUses *UsesWindow();
     // "/info": every shown assembly tells its id first.
     void SetInfoSwitch(bool on) { infoSwitch = on; }
 

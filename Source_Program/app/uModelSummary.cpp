@@ -9,11 +9,20 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
 using TNodeValues = std::array<int32_t, 4>;
 using TTreeStep = int32_t (*)(int32_t id);
+
+// Adds the node to those seen; false when it was there already. One look-up:
+// a catalogue's tree has tens of thousands of assemblies.
+bool FirstMeeting(QSet<int32_t> &seen, int32_t node) {
+    const qsizetype before = seen.size();
+    seen.insert(node);
+    return seen.size() != before;
+}
 
 // Calls visit for every node of one of the engine's trees, depth first, until
 // it returns true. The walk keeps to nodes not met before, so that a damaged
@@ -22,24 +31,14 @@ template <typename TVisit> void WalkTree(TTreeStep firstChild, TTreeStep next, T
     QList<int32_t> pending{firstChild(0)};
     QSet<int32_t> seen;
     while (!pending.isEmpty()) {
-        for (int32_t node = pending.takeLast(); node != 0 && !seen.contains(node);
+        for (int32_t node = pending.takeLast(); node != 0 && FirstMeeting(seen, node);
              node = next(node)) {
-            seen.insert(node);
             if (visit(node)) {
                 return;
             }
             pending.append(firstChild(node));
         }
     }
-}
-
-std::optional<RModelEntry> FindModel(int32_t model) {
-    for (const RModelEntry &entry : ReadModels()) {
-        if (entry.Model == model) {
-            return entry;
-        }
-    }
-    return std::nullopt;
 }
 
 // "2014–2021", "с 2017"; empty without a first year.
@@ -50,15 +49,35 @@ QString YearsText(int32_t from, int32_t to) {
     return to != 0 ? QStringLiteral("%1–%2").arg(from).arg(to) : QStringLiteral("с %1").arg(from);
 }
 
+// Whether `part`, past the first of the selected list, still belongs to it.
+bool InSelectedList(int64_t part) {
+    return part <= INT32_MAX && Base()->parts_next(static_cast<int32_t>(part - 1)) != 0;
+}
+
 // The parts of the list, counted from the engine's index alone: no record is
-// read, so that even a catalogue of a million parts starts at once.
+// read. A list's parts have consecutive numbers (parts_next gives part + 1
+// up to the last), so its last part is found by doubling steps and halving
+// them again, a few calls a list instead of one a part: a catalogue of a
+// million parts is counted in a few milliseconds.
 int CountParts(int32_t list) {
     Base()->parts_select(list);
-    int count = 0;
-    for (int32_t part = Base()->parts_first(); part != 0; part = Base()->parts_next(part)) {
-        ++count;
+    const int64_t first = Base()->parts_first();
+    if (first == 0) {
+        return 0;
     }
-    return count;
+    int64_t last = first; // always a part of the list
+    int64_t step = 1;
+    while (InSelectedList(last + step)) {
+        last += step;
+        step *= 2;
+    }
+    // The list ends before last + step.
+    for (step /= 2; step > 0; step /= 2) {
+        if (InSelectedList(last + step)) {
+            last += step;
+        }
+    }
+    return static_cast<int>(last - first + 1);
 }
 
 void CountAssemblies(RModelSummary &summary) {
@@ -91,6 +110,23 @@ QList<RModelEntry> ReadModels() {
         return false;
     });
     return models;
+}
+
+std::optional<RModelEntry> FindModel(int32_t model) {
+    std::optional<RModelEntry> found;
+    if (!CatalogueOpen() || model <= 0) {
+        return found;
+    }
+    WalkTree(Base()->model_first_child, Base()->model_next, [&](int32_t node) {
+        TNodeValues values{};
+        if (Base()->model_values(node, values.data()) == 0 && values[1] == model) {
+            found = RModelEntry{model, FromCp1251(Base()->sdata_string(values[0])), values[2],
+                                values[3]};
+            return true;
+        }
+        return false;
+    });
+    return found;
 }
 
 QString ModelChoiceCaption(const RModelEntry &entry) {

@@ -30,6 +30,9 @@ struct RModelEntry {
 // siblings of a group in their order, a group's own models before those of
 // its subgroups. Empty when no catalogue is open.
 QList<RModelEntry> ReadModels();
+// The entry ReadModels gives for the model, read up to its first node alone;
+// none when the model tree does not name it.
+std::optional<RModelEntry> FindModel(int32_t model);
 // "Зареон Стриж (2014–2021)": the name and the years given.
 QString ModelChoiceCaption(const RModelEntry &entry);
 

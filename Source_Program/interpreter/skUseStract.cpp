@@ -80,9 +80,13 @@ const struct {
     {140, "ZOOM"}, {141, "ZOOM_IN"}, {142, "ZOOM_OUT"}, {143, "HAND_OPENED"}, {144, "HAND_CLOSED"},
 };
 
+// Drawn once a process: every description loading registers them, and
+// drawing the five took about 0.7 ms of each load.
 void RegisterProgramCursors() {
     for (const auto &cursor : kProgramCursors) {
-        RegisterCursor(cursor.number, MakeProgramCursor(QLatin1String(cursor.name)));
+        if (!RegisteredCursor(cursor.number)) {
+            RegisterCursor(cursor.number, MakeProgramCursor(QLatin1String(cursor.name)));
+        }
     }
 }
 

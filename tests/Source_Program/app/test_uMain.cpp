@@ -12,7 +12,11 @@
 #include "uBase.h"
 #include "uCallouts.h"
 #include "uErrorLog.h"
+#include "uFind.h"
+#include "uHistory.h"
+#include "uOrder.h"
 #include "uPictureStage.h"
+#include "uUses.h"
 #include "uUtils.h"
 
 #include <QDir>
@@ -27,6 +31,7 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -109,6 +114,31 @@ TEST_F(MainWindow, StartsOnTheStartPageWithTheTopLevelRead) {
         EXPECT_EQ(item->child(0)->text(0), Window->Constant(QStringLiteral("stree_load_child")));
         EXPECT_EQ(TfrmMain::ItemId(item->child(0)), 0);
     }
+}
+
+// The side windows load descriptions of their own: the start makes none of
+// them, the first ask makes each once.
+TEST_F(MainWindow, TheSideWindowsAreMadeWhenFirstWanted) {
+    const struct {
+        const char *name;
+        std::function<QWidget *()> ask;
+    } windows[] = {
+        {"frmFind", [this] { return Window->FindWindow(); }},
+        {"frmHistory", [this] { return Window->HistoryWindow(); }},
+        {"frmOrder", [this] { return Window->OrderWindow(); }},
+        {"frmUses", [this] { return Window->UsesWindow(); }},
+    };
+    for (const auto &w : windows) {
+        EXPECT_EQ(Window->findChild<QWidget *>(QString::fromLatin1(w.name)), nullptr) << w.name;
+    }
+    for (const auto &w : windows) {
+        QWidget *made = w.ask();
+        ASSERT_NE(made, nullptr) << w.name;
+        EXPECT_EQ(made->objectName(), QString::fromLatin1(w.name));
+        EXPECT_EQ(made->parent(), Window.get()) << w.name;
+        EXPECT_EQ(w.ask(), made) << w.name;
+    }
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
 }
 
 TEST_F(MainWindow, TheModelIsTheOneTheCatalogueRecordsAsItsFirst) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(ModelSummary, CountsTakeTheRussianFormOfTheirNumber) {
@@ -69,6 +71,39 @@ TEST_F(ModelSummaryOfAFake, NamesTheModelAndCountsEveryAssemblyAndPosition) {
     EXPECT_EQ(summary->YearTo, 2021);
     EXPECT_EQ(summary->Assemblies, 4);
     EXPECT_EQ(summary->Positions, 2 + 3 + 2); // the index's counts, records unread
+}
+
+// A list's end is searched for, not walked to: every length counts exactly.
+TEST(ModelSummaryOfOneList, CountsEveryLength) {
+    for (const int length :
+         {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 61, 64, 65, 100, 255, 256, 257, 400}) {
+        TFakeBase fake;
+        fake.AddAssembly(1, 0, QStringLiteral("Блок"), 0, 1);
+        if (length > 0) {
+            fake.Lists[1] = {{QStringLiteral("Болт"), QStringLiteral("N1"), QStringLiteral("1")}};
+            fake.ExtraCount[1] = length - 1;
+        }
+        const std::optional<RModelSummary> summary = ReadModelSummary(101);
+        ASSERT_TRUE(summary.has_value());
+        EXPECT_EQ(summary->Positions, length);
+    }
+}
+
+TEST_F(ModelSummaryOfAFake, FindsAModelAsTheListOfModelsHasIt) {
+    fake.Models.push_back({4, 1, QStringLiteral("Стриж ещё раз"), 101, 0, 0});
+    for (const int32_t model : {7, 101, 55, 0, -1}) {
+        const QList<RModelEntry> models = ReadModels();
+        const auto listed =
+            std::find_if(models.begin(), models.end(),
+                         [model](const RModelEntry &e) { return e.Model == model; });
+        const std::optional<RModelEntry> found = FindModel(model);
+        ASSERT_EQ(found.has_value(), listed != models.end()) << model;
+        if (found) {
+            EXPECT_EQ(found->Name, listed->Name);
+            EXPECT_EQ(found->YearFrom, listed->YearFrom);
+            EXPECT_EQ(found->YearTo, listed->YearTo);
+        }
+    }
 }
 
 TEST_F(ModelSummaryOfAFake, AModelTheTreeDoesNotNameStillCounts) {

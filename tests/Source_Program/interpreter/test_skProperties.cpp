@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <vector>
+
 namespace {
 
 using Properties = DescribedWindowTest;
@@ -142,6 +144,21 @@ width=50%
     EXPECT_EQ(stract.GetPanel("Docked")->geometry(), QRect(0, 0, 400, 40));
     EXPECT_EQ(stract.GetPanel("Half")->width(), 200);
     EXPECT_EQ(stract.GetPanel("Half")->PercentWidth, 50);
+}
+
+TEST_F(Properties, TheProgramCursorsAreDrawnOnceForEveryDescription) {
+    AddMember(QStringLiteral("a.txt"), QStringLiteral("[Main]\ntype=form\n"));
+    AddMember(QStringLiteral("b.txt"), QStringLiteral("[Main]\ntype=form\n"));
+    Load(QStringLiteral("a.txt"));
+    std::vector<qint64> drawn;
+    for (int number = 140; number <= 144; ++number) {
+        ASSERT_TRUE(RegisteredCursor(number).has_value()) << number;
+        drawn.push_back(RegisteredCursor(number)->pixmap().cacheKey());
+    }
+    LoadMore(QStringLiteral("b.txt"));
+    for (int number = 140; number <= 144; ++number) {
+        EXPECT_EQ(RegisteredCursor(number)->pixmap().cacheKey(), drawn.at(number - 140)) << number;
+    }
 }
 
 TEST_F(Properties, PercentOfAnOddWidthDropsTheRemainderFirst) {
