@@ -1,0 +1,28 @@
+/*
+ * Reading a large pool file on several threads: one inflates the whole file
+ * into memory (gunzip_open_whole), the calling thread finds its pieces as the
+ * bytes come (poolsplit.h) and the others read each piece as it is found
+ * (STRFpieces.h). Once the file is inflated and intact, the calling thread
+ * reads the rest, taking the pieces in, and the pieces are copied into the
+ * pool side by side. The pool is the one a single pass over the bytes makes;
+ * when the pieces cannot give it, that single pass is made.
+ */
+#ifndef KOLVEX_POOLTHREADS_H
+#define KOLVEX_POOLTHREADS_H
+
+#include "stringpool.h"
+
+#include <stdint.h>
+
+enum : uint32_t {
+    POOL_THREADS_MIN = 8u << 20, /* inflated bytes below which one pass is faster */
+};
+
+/* Reads the pool file at `path`, expected to inflate to `size_hint` bytes,
+   into `s`. Returns 0 or -1 as data_read_pool does; 1 when the file is no
+   intact gzip file, which the gzip reader must read; 2 when this way does not
+   apply (a small file, a single processor, a file that inflates to more than
+   the hint) and the file is to be read as it inflates. */
+int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint);
+
+#endif
