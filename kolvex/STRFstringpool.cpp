@@ -215,8 +215,15 @@ inline entry_header next_header(pool_reader *r, string_pool *s, uint32_t depth) 
     return accept_header(r, s, read_header(r), depth);
 }
 
+/* Stores a slot whole: a slot assigned member by member is read first, and
+   reading a page never written before writing it costs a second fault
+   (and, with other threads running, a flush of their address caches). */
+inline void put_slot(pool_slot *to, const pool_slot &e) {
+    memcpy(to, &e, sizeof e);
+}
+
 inline pool_slot slot_of(const entry_header &h) {
-    pool_slot e;
+    pool_slot e{};
     e.ref = h.ref;
     e.first = h.first;
     e.sub = 0;
@@ -281,7 +288,7 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
             continue;
         }
         bitmap[i / 32] |= 1u << (i % 32);
-        s->slots[sub + n++] = slot_of(h);
+        put_slot(&s->slots[sub + n++], slot_of(h));
     }
     s->nslots += n;
     if (n == 0) {
@@ -345,7 +352,7 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
         last->sub = POOL_SUB_FILLERS;
         return;
     }
-    *last = slot_of(h);
+    put_slot(last, slot_of(h));
     if (h.count != 0) {
         visit(r, s, sub + links - 1, end);
     }
@@ -519,30 +526,45 @@ void reserve_for(pool_reader *r, string_pool *s, uint64_t hint) {
     if (hint > POOL_HINT_LIMIT) {
         hint = POOL_HINT_LIMIT;
     }
-    reserve(&s->slots, &s->slot_cap, hint / 8 + 1, s->arena);
-    reserve(&s->strings, &s->string_cap, hint / 16 + 2, s->arena);
+    if (s->arena) {
+        /* A piece, in an arena where growing copies: room for the most its
+           bytes can hold, a slot per header besides its heads, a string per
+           header with an id, a sparse word per two headers. */
+        reserve(&s->slots, &s->slot_cap, hint / 6 + 257, s->arena);
+        reserve(&s->strings, &s->string_cap, hint / 10 + 2, s->arena);
+        reserve(&s->sparse, &s->sparse_cap, hint / 12 + 8, s->arena);
+    } else {
+        reserve(&s->slots, &s->slot_cap, hint / 8 + 1, s->arena);
+        reserve(&s->strings, &s->string_cap, hint / 16 + 2, s->arena);
+    }
     reserve(&s->texts, &s->text_cap, hint / 2 + 1, s->arena);
     if (r->check_ids) {
         grow_seen(r, static_cast<size_t>(hint / 16 / 64 + 1));
     }
 }
 
-/* Fills sindex from the strings read, in one pass; false when two strings
-   have the same id, which only strings read apart can. */
-bool build_sindex(string_pool *s) {
+/* Fills sindex from the strings read, in one pass. */
+void build_sindex(string_pool *s) {
     if (s->count == 0) {
-        return true;
+        return;
     }
     size_t cap = (static_cast<size_t>(s->count) + 1024) / 1024 * 1024;
     s->sindex = static_cast<uint32_t *>(calloc(cap, sizeof *s->sindex));
     KV_CHECK_ALLOC(s->sindex, "stringpool");
     s->capacity = static_cast<int32_t>(cap);
     for (uint32_t k = 1; k <= s->nstrings; k++) {
-        uint32_t *at = &s->sindex[s->strings[k].id];
-        if (*at != 0) {
+        s->sindex[s->strings[k].id] = s->strings[k].offset;
+    }
+}
+
+/* True when no two strings have the same id, which only strings read apart
+   can: each string is then the one sindex found for its id. (Checked after
+   filling sindex, as reading its fresh pages before writing them costs.) */
+bool ids_unique(const string_pool *s) {
+    for (uint32_t k = 1; k <= s->nstrings; k++) {
+        if (s->sindex[s->strings[k].id] != s->strings[k].offset) {
             return false;
         }
-        *at = s->strings[k].offset;
     }
     return true;
 }
@@ -679,7 +701,7 @@ void pool_copy_piece(string_pool *s, pool_piece *piece) {
             e.sub = placed_sub(piece, e.sub);
         }
         e.ref = e.ref != 0 ? e.ref - 1 + piece->string_base : 0;
-        s->slots[v - piece->heads + piece->slot_base] = e;
+        put_slot(&s->slots[v - piece->heads + piece->slot_base], e);
     }
     for (uint32_t w = 0; w < part->nsparse; w++) {
         pool_sparse_word word = part->sparse[w];
@@ -700,7 +722,8 @@ bool pool_finish_pieces(string_pool *s, const pool_piece *const *pieces, uint32_
         return false; /* a single pass might have stopped at the limit */
     }
     sum_totals(s, pieces, n);
-    if (!build_sindex(s)) {
+    build_sindex(s);
+    if (!ids_unique(s)) {
         return false;
     }
     finish(s);

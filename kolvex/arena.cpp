@@ -36,7 +36,7 @@ size_t block_size(const void *p) {
 } // namespace
 
 pool_arena *arena_new(size_t bytes) {
-    char *base = static_cast<char *>(mapped_alloc(bytes));
+    char *base = static_cast<char *>(mapped_alloc(bytes, false));
     if (!base) {
         return NULL;
     }

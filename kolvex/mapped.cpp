@@ -14,12 +14,23 @@ namespace {
 /* Bytes before each block: the mapping's size, kept aligned as malloc's. */
 enum : size_t { HEADER = 16 };
 
-void *map_bytes(size_t n) {
+void *map_bytes(size_t n, bool whole) {
 #if defined(_WIN32)
+    (void)whole;
     return VirtualAlloc(NULL, n, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
 #else
     void *p = mmap(NULL, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return p == MAP_FAILED ? NULL : p;
+    if (p == MAP_FAILED) {
+        return NULL;
+    }
+#if defined(MADV_HUGEPAGE)
+    if (whole) { /* a fault per 2 MB instead of per 4 KB */
+        madvise(p, n, MADV_HUGEPAGE);
+    }
+#else
+    (void)whole;
+#endif
+    return p;
 #endif
 }
 
@@ -38,11 +49,11 @@ size_t &mapping_size(void *block) {
 
 } // namespace
 
-void *mapped_alloc(size_t n) {
+void *mapped_alloc(size_t n, bool whole) {
     if (n > SIZE_MAX - HEADER) {
         return NULL;
     }
-    char *p = static_cast<char *>(map_bytes(n + HEADER));
+    char *p = static_cast<char *>(map_bytes(n + HEADER, whole));
     if (!p) {
         return NULL;
     }

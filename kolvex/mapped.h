@@ -10,8 +10,10 @@
 
 #include <stddef.h>
 
-/* A zeroed block of `n` bytes; null when none can be had. */
-void *mapped_alloc(size_t n);
+/* A zeroed block of `n` bytes; null when none can be had. `whole` when all of
+   it is to be written, which large pages make cheaper where the system gives
+   them on request; a block written here and there keeps small ones. */
+void *mapped_alloc(size_t n, bool whole);
 
 /* Gives back a block of mapped_alloc (null allowed). */
 void mapped_free(void *p);

@@ -17,10 +17,10 @@
 namespace {
 
 enum : uint32_t {
-    MOST_THREADS = 8,           /* readers of pieces besides the decoder */
+    MOST_THREADS = 4,           /* readers of pieces: they keep up with the decoder */
     PIECE_SIZE = 256u << 10,    /* bytes of a piece */
     SLACK = 64u << 10,          /* room beyond the hint, so that a right hint never fills it */
-    ARENA_FACTOR = 4,           /* bytes of the pieces' arena per inflated byte */
+    ARENA_FACTOR = 8,           /* bytes of the pieces' arena per inflated byte */
 };
 
 size_t wait_inflated(void *stream, size_t want) {
@@ -117,7 +117,7 @@ int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint) 
     size_t bytes = capacity + POOL_MEMORY_PAD;
     /* Mapped, as the C library's own mapping of it would, once freed, keep
        later large blocks resident. */
-    uint8_t *data = static_cast<uint8_t *>(mapped_alloc(bytes));
+    uint8_t *data = static_cast<uint8_t *>(mapped_alloc(bytes, true));
 
     if (!data) {
         return 2;
