@@ -60,8 +60,8 @@ void piece_found(void *context, pool_piece *piece, size_t limit) {
     t->workers->post(read_piece, &t->jobs.back());
 }
 
-/* Reads the inflated bytes with the pieces read already; false when one pass
-   must read them. */
+/* Reads the bytes with the pieces read already; false when one pass must
+   read them. */
 bool read_with_pieces(string_pool *s, threads_read *t, size_t size, uint64_t hint) {
     std::vector<pool_piece *> pieces;
     for (pool_piece &piece : t->pieces) {
@@ -80,33 +80,34 @@ bool read_with_pieces(string_pool *s, threads_read *t, size_t size, uint64_t hin
     return pool_finish_pieces(s, pieces.data(), n);
 }
 
-/* Inflates into `data` while the pieces are found and read, then reads the
-   pool into `fresh`. Returns as pool_read_threads does. */
-int32_t read_inflating(string_pool *fresh, gunzip_stream *in, uint8_t *data, uint64_t hint,
-                       unsigned threads) {
-    work_queue workers(threads);
-    /* Room for every piece's arrays as they are first reserved, and more. */
-    pool_arena *arena = arena_new(static_cast<size_t>(hint) * ARENA_FACTOR);
-    threads_read t{&workers, arena, data, {}, {}};
-
-    split_input input{data, wait_inflated, in};
-    bool walked =
-        pool_split(input, split_sizes{PIECE_SIZE, 2 * PIECE_SIZE}, &t.pieces, piece_found, &t);
-    size_t size = gunzip_wait(in, SIZE_MAX);
-    int32_t intact = gunzip_close(in);
-    workers.wait();
-    int32_t r = 0;
-    if (intact == 0 && !(walked && read_with_pieces(fresh, &t, size, hint))) {
-        r = pool_read_memory(fresh, data, size, hint);
-    }
-    for (pool_piece &piece : t.pieces) {
-        pool_piece_free(&piece);
-    }
-    arena_delete(arena);
-    return intact == -2 ? 2 : intact < 0 ? 1 : r;
+int32_t close_inflated(void *stream) {
+    return gunzip_close(static_cast<gunzip_stream *>(stream));
 }
 
 } // namespace
+
+int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsigned threads,
+                        uint64_t size_hint, int32_t *closed, uint32_t *pieces) {
+    work_queue workers(threads);
+    /* Room for every piece's arrays as they are first reserved, and more. */
+    pool_arena *arena = arena_new(static_cast<size_t>(size_hint) * ARENA_FACTOR);
+    threads_read t{&workers, arena, in.data, {}, {}};
+    split_input input{in.data, in.wait, in.source};
+    bool walked = pool_split(input, split_sizes{piece, 2 * piece}, &t.pieces, piece_found, &t);
+    size_t size = in.wait(in.source, SIZE_MAX);
+    *closed = in.close(in.source);
+    workers.wait();
+    bool read = *closed == 0 && walked && read_with_pieces(s, &t, size, size_hint);
+    if (pieces) {
+        *pieces = read ? static_cast<uint32_t>(t.pieces.size()) : 0;
+    }
+    int32_t r = *closed != 0 || read ? 0 : pool_read_memory(s, in.data, size, size_hint);
+    for (pool_piece &p : t.pieces) {
+        pool_piece_free(&p);
+    }
+    arena_delete(arena);
+    return r;
+}
 
 int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint) {
     unsigned cores = std::thread::hardware_concurrency();
@@ -129,11 +130,16 @@ int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint) 
     }
     unsigned threads = cores - 1 < MOST_THREADS ? cores - 1 : MOST_THREADS;
     string_pool *fresh = pool_new();
-    int32_t r = read_inflating(fresh, in, data, size_hint, threads);
+    int32_t closed;
+    int32_t r = pool_read_split(fresh, pool_bytes{data, wait_inflated, close_inflated, in},
+                                PIECE_SIZE, threads, size_hint, &closed, nullptr);
     mapped_free(data);
-    if (r == 0 || r == -1) {
+    if (closed == 0 && r != -2) { /* a wrong magic leaves the pool as it was */
         pool_take(s, fresh);
     }
     pool_free(fresh);
-    return r < 0 ? -1 : r;
+    if (closed != 0) {
+        return closed == -2 ? 2 : 1; /* larger than the hint; not intact */
+    }
+    return r < 0 ? -1 : 0;
 }

@@ -12,6 +12,7 @@
 
 #include "stringpool.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 enum : uint32_t {
@@ -24,5 +25,25 @@ enum : uint32_t {
    apply (a small file, a single processor, a file that inflates to more than
    the hint) and the file is to be read as it inflates. */
 int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint);
+
+/* The bytes of a pool file as they come (see split_input), padded with
+   POOL_MEMORY_PAD zero bytes. */
+struct pool_bytes {
+    const uint8_t *data;
+    size_t (*wait)(void *source, size_t want);
+    /* Called once every byte is there: 0 when they are to be read, else what
+       is put in *closed. */
+    int32_t (*close)(void *source);
+    void *source;
+};
+
+/* Reads the pool from `in` into `s` with pieces of about `piece` bytes found
+   as the bytes come and read on `threads` threads (none: here, one after the
+   other), or in one pass when the pieces cannot give it; `*pieces` (null
+   allowed) tells how many pieces gave it, 0 for one pass. Returns what
+   pool_read_memory returns, or 0 with the pool untouched when `*closed` is
+   not 0. */
+int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsigned threads,
+                        uint64_t size_hint, int32_t *closed, uint32_t *pieces);
 
 #endif

@@ -75,39 +75,24 @@ size_t allThere(void *size, size_t) {
     return *static_cast<size_t *>(size);
 }
 
-void readFound(void *data, pool_piece *piece, size_t limit) {
-    pool_read_piece(piece, static_cast<const uint8_t *>(data), limit);
+int32_t intact(void *) {
+    return 0;
 }
 
-// The pool read in pieces of about `piece` bytes, or null when they cannot
-// give it; `count` tells how many pieces were found.
-PoolPtr readInPieces(const std::string &bytes, size_t piece, size_t *count = nullptr) {
+// The pool read in pieces of about `piece` bytes by `threads` threads (none:
+// one after the other); `pieces` tells how many gave it, 0 when one pass
+// read it.
+PoolPtr readInPieces(const std::string &bytes, size_t piece, uint32_t *pieces, unsigned threads = 0,
+                     int32_t expectedRc = 0) {
     const std::string data = padded(bytes);
     size_t size = bytes.size();
-    std::deque<pool_piece> pieces;
-    const bool walked =
-        pool_split(split_input{bytesOf(data), allThere, &size}, split_sizes{piece, 2 * piece},
-                   &pieces, readFound, const_cast<char *>(data.data()));
-    std::vector<pool_piece *> order;
-    for (pool_piece &p : pieces) {
-        order.push_back(&p);
-    }
-    const auto n = static_cast<uint32_t>(order.size());
     PoolPtr pool = newPool();
-    bool read = walked && pool_place_pieces(pool.get(), bytesOf(data), size, order.data(), n, size);
-    if (read) {
-        for (pool_piece *p : order) {
-            pool_copy_piece(pool.get(), p);
-        }
-        read = pool_finish_pieces(pool.get(), order.data(), n);
-    }
-    for (pool_piece &p : pieces) {
-        pool_piece_free(&p);
-    }
-    if (count) {
-        *count = pieces.size();
-    }
-    return read ? std::move(pool) : PoolPtr(nullptr, &pool_free);
+    int32_t closed = 1;
+    EXPECT_EQ(pool_read_split(pool.get(), pool_bytes{bytesOf(data), allThere, intact, &size}, piece,
+                              threads, size, &closed, pieces),
+              expectedRc);
+    EXPECT_EQ(closed, 0);
+    return pool;
 }
 
 PoolPtr readInOnePass(const std::string &bytes, int32_t expectedRc = 0) {
@@ -231,14 +216,15 @@ TEST(PoolPieces, PiecesGiveThePoolOnePassMakes) {
     for (const auto &[name, bytes] : files) {
         const std::string once = image(readInOnePass(bytes).get());
         for (size_t piece : {8, 40, 300, 4000, 1 << 20}) {
-            size_t count = 0;
-            PoolPtr pool = readInPieces(bytes, piece, &count);
-            ASSERT_NE(pool, nullptr) << name << ", pieces of " << piece;
-            const std::string got = image(pool.get());
-            EXPECT_TRUE(got == once) << name << ", pieces of " << piece << ": "
-                                     << firstDifference(got, once);
-            if (piece == 8) {
-                EXPECT_GT(count, 1u) << name << ": the file is cut";
+            for (unsigned threads : {0, 3}) {
+                uint32_t pieces = 0;
+                PoolPtr pool = readInPieces(bytes, piece, &pieces, threads);
+                const std::string got = image(pool.get());
+                EXPECT_TRUE(got == once) << name << ", pieces of " << piece << ", " << threads
+                                         << " threads: " << firstDifference(got, once);
+                if (piece == 8) {
+                    EXPECT_GT(pieces, 1u) << name << ": the file is cut";
+                }
             }
         }
     }
@@ -286,26 +272,34 @@ TEST(PoolPieces, DamageAndEarlyEndsAreLeftToOnePass) {
         ids[at] = id;
         return ids;
     };
-    const std::string intact = blocks({a, b, c});
-    ASSERT_NE(readInPieces(intact, 64), nullptr) << "the fixture is read in pieces";
+    const std::string whole = blocks({a, b, c});
+    uint32_t pieces = 0;
+    readInPieces(whole, 64, &pieces);
+    ASSERT_GT(pieces, 1u) << "the fixture is read in pieces";
     struct Case {
         const char *name;
         std::string bytes;
+        int32_t rc; // of one pass
     };
     const std::vector<Case> cases = {
-        {"an id in two pieces", blocks({a, withId(b, 7, 3), c})},
-        {"an id twice in one piece", blocks({a, withId(b, 3, 101), c})},
-        {"an id past the limit", blocks({a, withId(b, 7, 1 << 24), c})},
-        {"a zero byte in a string", [&] {
-             std::string bytes = intact;
+        {"an id in two pieces", blocks({a, withId(b, 7, 3), c}), -1},
+        {"an id twice in one piece", blocks({a, withId(b, 3, 101), c}), -1},
+        {"an id past the limit", blocks({a, withId(b, 7, 1 << 24), c}), -1},
+        {"a zero byte in a string",
+         [&] {
+             std::string bytes = whole;
              bytes[4 + 4] = 0; // the root's first child is byte 0
              return bytes;
-         }()},
-        {"the file ends in a piece", intact.substr(0, intact.size() - 200)},
-        {"the file ends in a header", intact.substr(0, intact.size() - 3)},
+         }(),
+         -1},
+        {"the file ends in a piece", whole.substr(0, whole.size() - 200), 0},
+        {"the file ends in a header", whole.substr(0, whole.size() - 3), 0},
     };
     for (const Case &k : cases) {
-        EXPECT_EQ(readInPieces(k.bytes, 64), nullptr) << k.name;
+        const std::string once = image(readInOnePass(k.bytes, k.rc).get());
+        const std::string got = image(readInPieces(k.bytes, 64, &pieces, 0, k.rc).get());
+        EXPECT_EQ(pieces, 0u) << k.name;
+        EXPECT_TRUE(got == once) << k.name << ": " << firstDifference(got, once);
     }
 }
 
@@ -360,10 +354,10 @@ const LargePool &largePool() {
         Shapes shapes(7);
         const std::string digits = "0123456789ABCDEF";
         catalog::PoolWriter w;
-        for (int32_t id = 1; w.size() < 140000; ++id) {
-            const std::string text = shapes.word(digits, 6) + "-" + shapes.word(digits, 14);
+        for (int32_t id = 1; w.size() < 60000; ++id) {
+            const std::string text = shapes.word(digits, 6) + "-" + shapes.word(digits, 40);
             if (!w.contains(text)) {
-                w.add(w.size() == 130000 ? 0xABCDEF : id, text, id % 3);
+                w.add(w.size() == 55000 ? 0xABCDEF : id, text, id % 3);
                     }
         }
         // The string with the marker id gets the id of an early one.
