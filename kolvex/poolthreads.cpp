@@ -17,8 +17,7 @@
 namespace {
 
 enum : uint32_t {
-    MOST_THREADS = 4,           /* readers of pieces: they keep up with the decoder */
-    PIECE_SIZE = 256u << 10,    /* bytes of a piece */
+    MOST_THREADS = 4,           /* readers of pieces */
     SLACK = 64u << 10,          /* room beyond the hint, so that a right hint never fills it */
     ARENA_FACTOR = 8,           /* bytes of the pieces' arena per inflated byte */
 };
@@ -109,9 +108,14 @@ int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsi
     return r;
 }
 
-int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint) {
+unsigned pool_reader_threads(void) {
     unsigned cores = std::thread::hardware_concurrency();
-    if (size_hint < POOL_THREADS_MIN || size_hint > POOL_HINT_LIMIT || cores < 2) {
+    return cores < 2 ? 0 : cores - 1 < MOST_THREADS ? cores - 1 : MOST_THREADS;
+}
+
+int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint) {
+    unsigned threads = pool_reader_threads();
+    if (size_hint < POOL_THREADS_MIN || size_hint > POOL_HINT_LIMIT || threads == 0) {
         return 2;
     }
     size_t capacity = static_cast<size_t>(size_hint) + SLACK;
@@ -128,11 +132,10 @@ int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint) 
         mapped_free(data);
         return 2;
     }
-    unsigned threads = cores - 1 < MOST_THREADS ? cores - 1 : MOST_THREADS;
     string_pool *fresh = pool_new();
     int32_t closed;
     int32_t r = pool_read_split(fresh, pool_bytes{data, wait_inflated, close_inflated, in},
-                                PIECE_SIZE, threads, size_hint, &closed, nullptr);
+                                POOL_PIECE_SIZE, threads, size_hint, &closed, nullptr);
     mapped_free(data);
     if (closed == 0 && r != -2) { /* a wrong magic leaves the pool as it was */
         pool_take(s, fresh);

@@ -16,8 +16,13 @@
 #include <stdint.h>
 
 enum : uint32_t {
-    POOL_THREADS_MIN = 8u << 20, /* inflated bytes below which one pass is faster */
+    POOL_THREADS_MIN = 8u << 20,  /* inflated bytes below which one pass is faster */
+    POOL_PIECE_SIZE = 256u << 10, /* bytes of a piece */
 };
+
+/* Threads that read the pieces of a large pool besides the decoder's: all
+   processors but one, at most four, which keep up with the decoder. */
+unsigned pool_reader_threads(void);
 
 /* Reads the pool file at `path`, expected to inflate to `size_hint` bytes,
    into `s`. Returns 0 or -1 as data_read_pool does; 1 when the file is no
