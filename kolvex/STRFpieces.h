@@ -7,7 +7,7 @@
  * each piece in at its place (pool_place_pieces), and the pieces' arrays are
  * copied there (pool_copy_piece), so that the pool is the one a single pass
  * makes. Anything unexpected (damage, a piece that does not end where it
- * should, an id used in two pieces) makes these return false: the caller
+ * should, an id used twice) makes these return false: the caller
  * then reads the bytes in one pass (pool_read_memory), which answers for
  * damaged files as it always did.
  *
@@ -23,7 +23,10 @@
 #include <stdint.h>
 #include <string>
 
-enum : uint32_t { POOL_MEMORY_PAD = 32 };
+enum : uint32_t {
+    POOL_MEMORY_PAD = 32,
+    POOL_IDS_WORDS = (1u << POOL_ID_BITS) / 64, /* of a bitmap of every id */
+};
 
 struct pool_piece {
     /* Where it is, from the split. */
@@ -32,6 +35,8 @@ struct pool_piece {
     uint8_t first;      /* byte of the parent's child 0 */
     uint32_t from, to;  /* the children whose blocks it holds: indexes from .. to - 1 */
     size_t start, end;  /* its bytes */
+    uint64_t *ids;      /* the file's bitmap of ids used (POOL_IDS_WORDS words, zero at
+                           first), shared by its pieces and the pass that takes them in */
 
     /* What it holds, from pool_read_piece: slots (first one per child in the
        run that has a block, standing for it), sparse words, strings from
@@ -52,18 +57,18 @@ int32_t pool_read_memory(string_pool *s, const uint8_t *data, size_t size, uint6
 void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size);
 
 /* Puts the `n` pieces, which are read, in the order of their bytes, then
-   reads the file into the pool `s` but for them, making room for them; false
-   when the file is damaged or a piece is not where it should be. */
+   reads the file into the pool `s` but for them, making room for them, and
+   enters the strings read in the id index; false when the file is damaged or
+   a piece is not where it should be. */
 bool pool_place_pieces(string_pool *s, const uint8_t *data, size_t size, pool_piece **pieces,
-                       uint32_t n, uint64_t size_hint);
+                       uint32_t n, uint64_t size_hint, uint64_t *ids);
 
-/* Copies a placed piece into its room in `s` and frees its arrays; the
-   pieces can be copied at the same time. */
+/* Copies a placed piece into its room in `s`, enters its strings in the id
+   index and frees its arrays; the pieces can be copied at the same time. */
 void pool_copy_piece(string_pool *s, pool_piece *piece);
 
-/* Completes the pool once every piece is copied; false when two pieces share
-   an id or the pool is too close to its limits to tell a single pass's
-   answer. */
+/* Completes the pool once every piece is copied; false when the pool is too
+   close to its limits to tell a single pass's answer. */
 bool pool_finish_pieces(string_pool *s, const pool_piece *const *pieces, uint32_t n);
 
 /* Frees what the piece holds. */

@@ -14,6 +14,7 @@
 #include "stringpoolInt.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <stdlib.h>
 #include <string.h>
@@ -57,7 +58,8 @@ struct pool_reader {
     read_frame *stack; /* entries with children left to visit */
     uint32_t top;      /* frames in use */
     uint32_t stack_cap;
-    bool check_ids;      /* ids used twice stop the read; a piece's are checked later */
+    uint64_t *ids;       /* the bitmap of ids used, shared by the threads that read one
+                            file in pieces; null: the reader's own (seen) */
     const uint8_t *data; /* the file's bytes, when they are all in memory */
     pool_piece *const *pieces; /* read already, to be taken in as they come */
     uint32_t npieces;
@@ -162,6 +164,13 @@ inline bool mark_id(pool_reader *r, uint32_t id) {
     return true;
 }
 
+/* mark_id on the bitmap of ids shared by the threads reading one file. */
+inline bool mark_shared(uint64_t *ids, uint32_t id) {
+    uint64_t bit = uint64_t{1} << (id % 64);
+    return (std::atomic_ref<uint64_t>(ids[id / 64]).fetch_or(bit, std::memory_order_relaxed) &
+            bit) == 0;
+}
+
 /* Appends the first `len` bytes of the prefix as a text. Returns its offset,
    or 0 when the texts would exceed POOL_TEXT_LIMIT. */
 inline uint32_t store_text(string_pool *s, const char *prefix, uint32_t len) {
@@ -182,7 +191,9 @@ uint32_t record_string(pool_reader *r, string_pool *s, const entry_header &h, ui
     if (static_cast<uint32_t>(h.id) > POOL_ID_LIMIT || r->zero_at < depth) {
         return 0;
     }
-    if (r->check_ids && !mark_id(r, static_cast<uint32_t>(h.id))) {
+    bool fresh = r->ids ? mark_shared(r->ids, static_cast<uint32_t>(h.id))
+                        : mark_id(r, static_cast<uint32_t>(h.id));
+    if (!fresh) {
         return 0;
     }
     uint32_t off = store_text(s, r->prefix, depth);
@@ -538,13 +549,13 @@ void reserve_for(pool_reader *r, string_pool *s, uint64_t hint) {
         reserve(&s->strings, &s->string_cap, hint / 16 + 2, s->arena);
     }
     reserve(&s->texts, &s->text_cap, hint / 2 + 1, s->arena);
-    if (r->check_ids) {
+    if (!r->ids) {
         grow_seen(r, static_cast<size_t>(hint / 16 / 64 + 1));
     }
 }
 
-/* Fills sindex from the strings read, in one pass. */
-void build_sindex(string_pool *s) {
+/* Makes sindex, for ids up to the highest read, all "no string". */
+void index_room(string_pool *s) {
     if (s->count == 0) {
         return;
     }
@@ -552,21 +563,19 @@ void build_sindex(string_pool *s) {
     s->sindex = static_cast<uint32_t *>(calloc(cap, sizeof *s->sindex));
     KV_CHECK_ALLOC(s->sindex, "stringpool");
     s->capacity = static_cast<int32_t>(cap);
-    for (uint32_t k = 1; k <= s->nstrings; k++) {
+}
+
+/* Enters strings[from] .. strings[to - 1] in sindex. */
+void index_strings(string_pool *s, uint32_t from, uint32_t to) {
+    for (uint32_t k = from; k < to; k++) {
         s->sindex[s->strings[k].id] = s->strings[k].offset;
     }
 }
 
-/* True when no two strings have the same id, which only strings read apart
-   can: each string is then the one sindex found for its id. (Checked after
-   filling sindex, as reading its fresh pages before writing them costs.) */
-bool ids_unique(const string_pool *s) {
-    for (uint32_t k = 1; k <= s->nstrings; k++) {
-        if (s->sindex[s->strings[k].id] != s->strings[k].offset) {
-            return false;
-        }
-    }
-    return true;
+/* Fills sindex from the strings read, in one pass. */
+void build_sindex(string_pool *s) {
+    index_room(s);
+    index_strings(s, 1, s->nstrings + 1);
 }
 
 /* Adds the zero padding the search relies on and gives back unused room. */
@@ -628,7 +637,6 @@ bool has_magic(const pool_reader *r) {
 /* A reader of the bytes from `data + at` to `data + size`, all in memory. */
 pool_reader memory_reader(const uint8_t *data, size_t size, size_t at) {
     pool_reader r{};
-    r.check_ids = true;
     r.data = data;
     r.p = data + at;
     r.end = data + size;
@@ -653,7 +661,7 @@ int32_t pool_read_memory(string_pool *s, const uint8_t *data, size_t size, uint6
 void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size) {
     pool_reader r = memory_reader(data, size, piece->heads_at);
     string_pool *s = &piece->part;
-    r.check_ids = false;
+    r.ids = piece->ids;
     uint32_t depth = static_cast<uint32_t>(piece->prefix.size());
     begin_read(&r, s, piece->end - piece->start, piece->prefix);
     uint8_t bytes[256];
@@ -678,7 +686,7 @@ void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size) {
 }
 
 bool pool_place_pieces(string_pool *s, const uint8_t *data, size_t size, pool_piece **pieces,
-                       uint32_t n, uint64_t size_hint) {
+                       uint32_t n, uint64_t size_hint, uint64_t *ids) {
     /* A run is found once its parent's block is known to be cut, which can be
        after the pieces of a later sibling. */
     std::sort(pieces, pieces + n,
@@ -689,8 +697,19 @@ bool pool_place_pieces(string_pool *s, const uint8_t *data, size_t size, pool_pi
     }
     r.pieces = pieces;
     r.npieces = n;
+    r.ids = ids;
     read_pool_trie(&r, s, size_hint);
-    return !r.failed && r.next_piece == n;
+    if (r.failed || r.next_piece != n) {
+        return false;
+    }
+    index_room(s);
+    uint32_t k = 1; /* the pass's own strings lie between the pieces' */
+    for (uint32_t i = 0; i < n; i++) {
+        index_strings(s, k, pieces[i]->string_base);
+        k = pieces[i]->string_base + pieces[i]->part.nstrings;
+    }
+    index_strings(s, k, s->nstrings + 1);
+    return true;
 }
 
 void pool_copy_piece(string_pool *s, pool_piece *piece) {
@@ -712,6 +731,7 @@ void pool_copy_piece(string_pool *s, pool_piece *piece) {
         pool_string_info info = part->strings[k];
         info.offset = info.offset - 1 + piece->text_base;
         s->strings[piece->string_base + k - 1] = info;
+        s->sindex[info.id] = info.offset;
     }
     memcpy(s->texts + piece->text_base, part->texts + 1, part->text_size - 1);
     pool_piece_free(piece);
@@ -722,10 +742,6 @@ bool pool_finish_pieces(string_pool *s, const pool_piece *const *pieces, uint32_
         return false; /* a single pass might have stopped at the limit */
     }
     sum_totals(s, pieces, n);
-    build_sindex(s);
-    if (!ids_unique(s)) {
-        return false;
-    }
     finish(s);
     return true;
 }
@@ -736,7 +752,6 @@ void pool_piece_free(pool_piece *piece) {
 
 int32_t pool_read_source(string_pool *s, data_source read, void *source, uint64_t size_hint) {
     pool_reader r{};
-    r.check_ids = true;
     r.read = read;
     r.source = source;
     r.buf = static_cast<uint8_t *>(malloc(size_t{HEADER_MAX} + POOL_READ_CHUNK + READ_PAD));

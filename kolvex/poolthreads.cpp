@@ -37,6 +37,7 @@ struct piece_job {
 struct threads_read {
     work_queue *workers;
     pool_arena *arena; /* of the pieces */
+    uint64_t *ids;     /* the bitmap of ids used, shared by the pieces */
     const uint8_t *data;
     std::deque<pool_piece> pieces;
     std::deque<piece_job> jobs;
@@ -55,6 +56,7 @@ void copy_piece(void *arg) {
 void piece_found(void *context, pool_piece *piece, size_t limit) {
     threads_read *t = static_cast<threads_read *>(context);
     piece->part.arena = t->arena;
+    piece->ids = t->ids;
     t->jobs.push_back(piece_job{piece, t->data, limit, NULL});
     t->workers->post(read_piece, &t->jobs.back());
 }
@@ -67,7 +69,7 @@ bool read_with_pieces(string_pool *s, threads_read *t, size_t size, uint64_t hin
         pieces.push_back(&piece);
     }
     uint32_t n = static_cast<uint32_t>(pieces.size());
-    if (!pool_place_pieces(s, t->data, size, pieces.data(), n, hint)) {
+    if (!pool_place_pieces(s, t->data, size, pieces.data(), n, hint, t->ids)) {
         return false;
     }
     t->jobs.clear();
@@ -90,9 +92,11 @@ int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsi
     work_queue workers(threads);
     /* Room for every piece's arrays as they are first reserved, and more. */
     pool_arena *arena = arena_new(static_cast<size_t>(size_hint) * ARENA_FACTOR);
-    threads_read t{&workers, arena, in.data, {}, {}};
+    uint64_t *ids = static_cast<uint64_t *>(mapped_alloc(POOL_IDS_WORDS * sizeof(uint64_t), false));
+    threads_read t{&workers, arena, ids, in.data, {}, {}};
     split_input input{in.data, in.wait, in.source};
-    bool walked = pool_split(input, split_sizes{piece, 2 * piece}, &t.pieces, piece_found, &t);
+    /* Without the shared bitmap the pieces could not tell an id used twice. */
+    bool walked = ids && pool_split(input, split_sizes{piece, 2 * piece}, &t.pieces, piece_found, &t);
     size_t size = in.wait(in.source, SIZE_MAX);
     *closed = in.close(in.source);
     workers.wait();
@@ -105,6 +109,7 @@ int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsi
         pool_piece_free(&p);
     }
     arena_delete(arena);
+    mapped_free(ids);
     return r;
 }
 
