@@ -1,6 +1,21 @@
 #include "parallel.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <system_error>
+
+unsigned processors_available(void) {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? n : 1;
+}
 
 void parallel_run(const parallel_job *jobs, int32_t n) {
     std::vector<std::thread> threads;

@@ -29,6 +29,10 @@ enum { PARALLEL_MIN_COST = 256 << 10 }; /* less is read before a thread would ha
    started. The jobs must not share anything they change. */
 void parallel_run(const parallel_job *jobs, int32_t n);
 
+/* Processors this process may run on (its affinity, where the system tells
+   it), at least 1. */
+unsigned processors_available(void);
+
 /* Threads that run the jobs posted to them as they come, in no set order.
    The destructor waits for every job and joins the threads. */
 class work_queue {

@@ -10,7 +10,6 @@
 
 #include <deque>
 #include <stdint.h>
-#include <thread>
 #include <vector>
 
 
@@ -18,6 +17,8 @@ namespace {
 
 enum : uint32_t {
     MOST_THREADS = 4,           /* readers of pieces */
+    MIN_PROCESSORS = 4,         /* with fewer, the walk and the readers would share one with
+                                   the decoder: the file is read as it inflates */
     SLACK = 64u << 10,          /* room beyond the hint, so that a right hint never fills it */
     ARENA_FACTOR = 8,           /* bytes of the pieces' arena per inflated byte */
 };
@@ -114,8 +115,11 @@ int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsi
 }
 
 unsigned pool_reader_threads(void) {
-    unsigned cores = std::thread::hardware_concurrency();
-    return cores < 2 ? 0 : cores - 1 < MOST_THREADS ? cores - 1 : MOST_THREADS;
+    unsigned cores = processors_available();
+    if (cores < MIN_PROCESSORS) {
+        return 0;
+    }
+    return cores - 2 < MOST_THREADS ? cores - 2 : MOST_THREADS;
 }
 
 int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint) {

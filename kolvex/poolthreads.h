@@ -20,14 +20,15 @@ enum : uint32_t {
     POOL_PIECE_SIZE = 256u << 10, /* bytes of a piece */
 };
 
-/* Threads that read the pieces of a large pool besides the decoder's: all
-   processors but one, at most four, which keep up with the decoder. */
+/* Threads that read the pieces of a large pool: the processors left by the
+   decoder and the walk, at most four, which keep up with the decoder; none
+   with fewer than four processors. */
 unsigned pool_reader_threads(void);
 
 /* Reads the pool file at `path`, expected to inflate to `size_hint` bytes,
    into `s`. Returns 0 or -1 as data_read_pool does; 1 when the file is no
    intact gzip file, which the gzip reader must read; 2 when this way does not
-   apply (a small file, a single processor, a file that inflates to more than
+   apply (a small file, fewer than four processors, a file that inflates to more than
    the hint) and the file is to be read as it inflates. */
 int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint);
 
