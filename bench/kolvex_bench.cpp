@@ -263,8 +263,8 @@ void BM_EnginePoolPieces(benchmark::State &state) {
             int32_t closed = 0;
             const pool_bytes in{reinterpret_cast<const uint8_t *>(bytes.data()), allInflated,
                                 inflatedWhole, &size};
-            benchmark::DoNotOptimize(pool_read_split(pool, in, POOL_PIECE_SIZE,
-                                                     pool_reader_threads(), size, &closed, nullptr));
+            benchmark::DoNotOptimize(pool_read_split(
+                pool, in, POOL_PIECE_SIZE, pool_reader_threads(), size, &closed, nullptr));
         }
     }
     pool_free(pool);

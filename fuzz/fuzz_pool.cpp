@@ -5,9 +5,9 @@
 // each remainder completes its string, and each search hit holds the pattern;
 // the engine's data file reader gives the pool the gzip reader gives, and a
 // plain file read in pieces is the pool one pass over its bytes makes.
+#include "STRFpieces.h"
 #include "catalog_writer.h"
 #include "cp1251.h"
-#include "STRFpieces.h"
 #include "datafiles.h"
 #include "poolthreads.h"
 #include "stringpool.h"

@@ -58,9 +58,9 @@ struct pool_reader {
     read_frame *stack; /* entries with children left to visit */
     uint32_t top;      /* frames in use */
     uint32_t stack_cap;
-    uint64_t *ids;       /* the bitmap of ids used, shared by the threads that read one
-                            file in pieces; null: the reader's own (seen) */
-    const uint8_t *data; /* the file's bytes, when they are all in memory */
+    uint64_t *ids;             /* the bitmap of ids used, shared by the threads that read one
+                                  file in pieces; null: the reader's own (seen) */
+    const uint8_t *data;       /* the file's bytes, when they are all in memory */
     pool_piece *const *pieces; /* read already, to be taken in as they come */
     uint32_t npieces;
     uint32_t next_piece;

@@ -36,7 +36,7 @@ unsigned processors_available(void);
 /* Threads that run the jobs posted to them as they come, in no set order.
    The destructor waits for every job and joins the threads. */
 class work_queue {
-  public:
+public:
     explicit work_queue(unsigned threads);
     ~work_queue();
     work_queue(const work_queue &) = delete;
@@ -47,7 +47,7 @@ class work_queue {
     /* Returns once every job posted has finished. */
     void wait();
 
-  private:
+private:
     struct job {
         void (*run)(void *arg);
         void *arg;
@@ -56,8 +56,8 @@ class work_queue {
 
     std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<job> jobs_; /* guarded */
-    unsigned busy_ = 0;    /* jobs taken and not finished; guarded */
+    std::deque<job> jobs_;  /* guarded */
+    unsigned busy_ = 0;     /* jobs taken and not finished; guarded */
     bool stopping_ = false; /* guarded */
     std::vector<std::thread> threads_;
 };

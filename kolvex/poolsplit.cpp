@@ -49,7 +49,7 @@ struct split_frame {
 };
 
 class splitter {
-  public:
+public:
     splitter(const split_input &in, const split_sizes &sizes, std::deque<pool_piece> *pieces,
              void (*found)(void *, pool_piece *, size_t), void *context)
         : in_(in), sizes_(sizes), pieces_(pieces), found_(found), context_(context),
@@ -57,7 +57,7 @@ class splitter {
 
     bool run();
 
-  private:
+private:
     bool need(size_t n);
     bool next_header(raw_header *h);
     bool descend(raw_header h, uint32_t depth);

@@ -12,15 +12,14 @@
 #include <stdint.h>
 #include <vector>
 
-
 namespace {
 
 enum : uint32_t {
-    MOST_THREADS = 4,           /* readers of pieces */
-    MIN_PROCESSORS = 4,         /* with fewer, the walk and the readers would share one with
-                                   the decoder: the file is read as it inflates */
-    SLACK = 64u << 10,          /* room beyond the hint, so that a right hint never fills it */
-    ARENA_FACTOR = 8,           /* bytes of the pieces' arena per inflated byte */
+    MOST_THREADS = 4,   /* readers of pieces */
+    MIN_PROCESSORS = 4, /* with fewer, the walk and the readers would share one with
+                           the decoder: the file is read as it inflates */
+    SLACK = 64u << 10,  /* room beyond the hint, so that a right hint never fills it */
+    ARENA_FACTOR = 8,   /* bytes of the pieces' arena per inflated byte */
 };
 
 size_t wait_inflated(void *stream, size_t want) {
@@ -97,7 +96,8 @@ int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsi
     threads_read t{&workers, arena, ids, in.data, {}, {}};
     split_input input{in.data, in.wait, in.source};
     /* Without the shared bitmap the pieces could not tell an id used twice. */
-    bool walked = ids && pool_split(input, split_sizes{piece, 2 * piece}, &t.pieces, piece_found, &t);
+    bool walked =
+        ids && pool_split(input, split_sizes{piece, 2 * piece}, &t.pieces, piece_found, &t);
     size_t size = in.wait(in.source, SIZE_MAX);
     *closed = in.close(in.source);
     workers.wait();

@@ -199,8 +199,8 @@ TEST(PoolPieces, PiecesGiveThePoolOnePassMakes) {
     Shapes shapes(20261221);
     const std::string digits = "0123456789";
     auto partNumber = [&] {
-        return shapes.word(digits, 2) + "." + shapes.word(digits, 2) + "." + shapes.word(digits, 1) +
-               "." + shapes.word(digits, 3);
+        return shapes.word(digits, 2) + "." + shapes.word(digits, 2) + "." +
+               shapes.word(digits, 1) + "." + shapes.word(digits, 3);
     };
     auto nested = [&] { return shapes.word("ab", 12); };
     auto longText = [&] { return std::string(shapes.pick(3000), 'k') + shapes.word("xyz", 40); };
@@ -358,7 +358,7 @@ const LargePool &largePool() {
             const std::string text = shapes.word(digits, 6) + "-" + shapes.word(digits, 40);
             if (!w.contains(text)) {
                 w.add(w.size() == 55000 ? 0xABCDEF : id, text, id % 3);
-                    }
+            }
         }
         // The string with the marker id gets the id of an early one.
         std::string twice = w.bytes();
