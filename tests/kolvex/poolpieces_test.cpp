@@ -9,6 +9,7 @@
 #include "poolthreads.h"
 #include "stringpool.h"
 #include "stringpoolInt.h"
+#include "temp_file.h"
 
 #include <gtest/gtest.h>
 
@@ -303,23 +304,7 @@ TEST(PoolPieces, DamageAndEarlyEndsAreLeftToOnePass) {
     }
 }
 
-// A file of its own in the test's temporary folder, removed afterwards.
-class TempFile {
-public:
-    explicit TempFile(const std::string &bytes) {
-        static std::atomic<int> serial{0};
-        path_ = fs::path(testing::TempDir()) /
-                ("poolpieces_test_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
-        catalog::writeFile(path_, bytes);
-    }
-    ~TempFile() { fs::remove(path_); }
-    TempFile(const TempFile &) = delete;
-    TempFile &operator=(const TempFile &) = delete;
-    const char *c_str() const { return path_.c_str(); }
-
-private:
-    fs::path path_;
-};
+using kvtest::TempFile;
 
 struct Read {
     int32_t rc;
