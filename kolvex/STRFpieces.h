@@ -35,6 +35,9 @@ struct pool_piece {
     uint8_t first;      /* byte of the parent's child 0 */
     uint32_t from, to;  /* the children whose blocks it holds: indexes from .. to - 1 */
     size_t start, end;  /* its bytes */
+    uint64_t headers;    /* entry headers in its bytes */
+    uint64_t strings;    /* of them with an id */
+    uint64_t text_bytes; /* of their strings, with the zeros */
     uint64_t *ids;      /* the file's bitmap of ids used (POOL_IDS_WORDS words, zero at
                            first), shared by its pieces and the pass that takes them in */
 

@@ -537,21 +537,22 @@ void reserve_for(pool_reader *r, string_pool *s, uint64_t hint) {
     if (hint > POOL_HINT_LIMIT) {
         hint = POOL_HINT_LIMIT;
     }
-    if (s->arena) {
-        /* A piece, in an arena where growing copies: room for the most its
-           bytes can hold, a slot per header besides its heads, a string per
-           header with an id, a sparse word per two headers. */
-        reserve(&s->slots, &s->slot_cap, hint / 6 + 257, s->arena);
-        reserve(&s->strings, &s->string_cap, hint / 10 + 2, s->arena);
-        reserve(&s->sparse, &s->sparse_cap, hint / 12 + 8, s->arena);
-    } else {
-        reserve(&s->slots, &s->slot_cap, hint / 8 + 1, s->arena);
-        reserve(&s->strings, &s->string_cap, hint / 16 + 2, s->arena);
-    }
+    reserve(&s->slots, &s->slot_cap, hint / 8 + 1, s->arena);
+    reserve(&s->strings, &s->string_cap, hint / 16 + 2, s->arena);
     reserve(&s->texts, &s->text_cap, hint / 2 + 1, s->arena);
     if (!r->ids) {
         grow_seen(r, static_cast<size_t>(hint / 16 / 64 + 1));
     }
+}
+
+/* Sizes a piece's arrays from what its headers hold, in its arena where
+   growing copies: a slot per header and per head, a string per header with
+   an id, a sparse word per two headers in a block, its texts. */
+void reserve_piece(string_pool *s, const pool_piece &piece) {
+    reserve(&s->slots, &s->slot_cap, piece.headers + 257, s->arena);
+    reserve(&s->strings, &s->string_cap, piece.strings + 2, s->arena);
+    reserve(&s->sparse, &s->sparse_cap, piece.headers / 2 + 8, s->arena);
+    reserve(&s->texts, &s->text_cap, piece.text_bytes + 2, s->arena);
 }
 
 /* Makes sindex, for ids up to the highest read, all "no string". */
@@ -589,11 +590,16 @@ void finish(string_pool *s) {
     fit(&s->strings, &s->string_cap, s->nstrings + 1);
 }
 
-/* Empties the pool and readies the reader for strings that begin with
-   `prefix`. */
-void begin_read(pool_reader *r, string_pool *s, uint64_t size_hint, const std::string &prefix) {
+/* Empties the pool, sizes it for a file of about `size_hint` bytes or for
+   `piece`, and readies the reader for strings that begin with `prefix`. */
+void begin_read(pool_reader *r, string_pool *s, uint64_t size_hint, const std::string &prefix,
+                const pool_piece *piece = nullptr) {
     pool_empty(s);
-    reserve_for(r, s, size_hint);
+    if (piece) {
+        reserve_piece(s, *piece);
+    } else {
+        reserve_for(r, s, size_hint);
+    }
     r->prefix = static_cast<char *>(malloc(POOL_MAX_STRING));
     KV_CHECK_ALLOC(r->prefix, "stringpool");
     memcpy(r->prefix, prefix.data(), prefix.size());
@@ -663,7 +669,7 @@ void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size) {
     string_pool *s = &piece->part;
     r.ids = piece->ids;
     uint32_t depth = static_cast<uint32_t>(piece->prefix.size());
-    begin_read(&r, s, piece->end - piece->start, piece->prefix);
+    begin_read(&r, s, 0, piece->prefix, piece);
     uint8_t bytes[256];
     for (uint32_t i = piece->from; i < piece->to; i++) { /* the heads, with no string recorded */
         entry_header h = read_header(&r);

@@ -35,8 +35,8 @@ size_t block_size(const void *p) {
 
 } // namespace
 
-pool_arena *arena_new(size_t bytes) {
-    char *base = static_cast<char *>(mapped_alloc(bytes, false));
+pool_arena *arena_new(size_t bytes, bool whole) {
+    char *base = static_cast<char *>(mapped_alloc(bytes, whole));
     if (!base) {
         return NULL;
     }

@@ -13,8 +13,9 @@
 
 struct pool_arena;
 
-/* An arena of `bytes`; null when the mapping cannot be had. */
-pool_arena *arena_new(size_t bytes);
+/* An arena of `bytes`, `whole` when its blocks are to fill it from its
+   start (see mapped_alloc); null when the mapping cannot be had. */
+pool_arena *arena_new(size_t bytes, bool whole);
 
 /* Gives the arena's mapping back (null allowed); its blocks go with it. */
 void arena_delete(pool_arena *arena);

@@ -26,6 +26,13 @@ inline uint32_t header_size(const uint8_t *p) {
     return le32(p) != 0 ? 10 : 6;
 }
 
+/* What the headers read up to some place hold, to size a piece's arrays. */
+struct split_counts {
+    uint64_t headers;
+    uint64_t strings;    /* headers with an id */
+    uint64_t text_bytes; /* of their strings, with the zeros */
+};
+
 inline bool damaged(const raw_header &h) {
     return h.first + h.count > 256;
 }
@@ -41,10 +48,12 @@ struct split_frame {
     uint32_t child;    /* the child whose block is being walked */
     size_t child_at;   /* its header */
     size_t child_from; /* its block */
+    split_counts child_counts; /* up to child_from */
     bool in_run;       /* children since run_from are not in a piece yet */
     uint32_t run_from;
     size_t run_at;    /* header of child run_from */
     size_t run_start; /* its block */
+    split_counts run_counts; /* up to run_start */
     bool cut;         /* the entry's block is larger than sizes.most */
 };
 
@@ -59,13 +68,13 @@ public:
 
 private:
     bool need(size_t n);
-    bool next_header(raw_header *h);
+    bool next_header(raw_header *h, uint32_t length);
     bool descend(raw_header h, uint32_t depth);
     bool push_frame(const raw_header &h, uint32_t depth, size_t start);
     bool pop_frame();
     void child_done(size_t start, bool cut);
-    void close_run(split_frame *f, uint32_t to, size_t end);
-    void emit(const split_frame &f, uint32_t to, size_t end);
+    void close_run(split_frame *f, uint32_t to, size_t end, const split_counts &counts);
+    void emit(const split_frame &f, uint32_t to, size_t end, const split_counts &counts);
 
     split_input in_;
     split_sizes sizes_;
@@ -77,6 +86,7 @@ private:
     size_t pos_ = 4; /* after the magic */
     size_t avail_ = 0;
     bool ended_ = false;
+    split_counts counts_{}; /* up to pos_ */
 };
 
 /* True when the bytes up to n can be read. */
@@ -91,20 +101,25 @@ inline bool splitter::need(size_t n) {
     return n <= avail_;
 }
 
-/* Reads the header here and steps over it; false when the bytes end in it
-   or it is damaged. */
-inline bool splitter::next_header(raw_header *h) {
+/* Reads the header here, of an entry whose string has `length` bytes, and
+   steps over it; false when the bytes end in it or it is damaged. */
+inline bool splitter::next_header(raw_header *h, uint32_t length) {
     if (!need(pos_ + 4) || !need(pos_ + header_size(in_.data + pos_))) {
         return false;
     }
     *h = header_at(in_.data + pos_);
     pos_ += h->size;
+    counts_.headers++;
+    if (h->id > 0) {
+        counts_.strings++;
+        counts_.text_bytes += length + 1;
+    }
     return !damaged(*h);
 }
 
 bool splitter::run() {
     raw_header root;
-    if (!next_header(&root)) {
+    if (!next_header(&root, 0)) {
         return false;
     }
     if (root.count != 0 && !descend(root, 0)) {
@@ -127,6 +142,7 @@ bool splitter::run() {
         }
         prefix_[f.depth] = static_cast<char>(f.first + f.child);
         f.child_from = pos_;
+        f.child_counts = counts_;
         if (!descend(h, f.depth + 1)) { /* may move the stack */
             return false;
         }
@@ -144,7 +160,7 @@ bool splitter::descend(raw_header h, uint32_t depth) {
             return false;
         }
         prefix_[depth++] = static_cast<char>(h.first);
-        if (!next_header(&h)) {
+        if (!next_header(&h, depth)) {
             return false;
         }
     }
@@ -168,7 +184,7 @@ bool splitter::push_frame(const raw_header &h, uint32_t depth, size_t start) {
     f.start = start;
     for (uint32_t i = 0; i < h.count; i++) {
         raw_header child;
-        if (!next_header(&child)) {
+        if (!next_header(&child, depth + 1)) {
             return false;
         }
     }
@@ -181,7 +197,7 @@ bool splitter::pop_frame() {
     split_frame &f = stack_.back();
     f.cut = f.cut || pos_ - f.start > sizes_.most;
     if (f.cut) {
-        close_run(&f, f.count, pos_);
+        close_run(&f, f.count, pos_, counts_);
     }
     size_t start = f.start;
     bool cut = f.cut;
@@ -200,7 +216,7 @@ void splitter::child_done(size_t start, bool cut) {
     }
     split_frame *f = &stack_.back();
     if (cut) {
-        close_run(f, f->child, f->child_from);
+        close_run(f, f->child, f->child_from, f->child_counts);
         f->cut = true;
         return;
     }
@@ -209,24 +225,25 @@ void splitter::child_done(size_t start, bool cut) {
         f->run_from = f->child;
         f->run_at = f->child_at;
         f->run_start = start;
+        f->run_counts = f->child_counts;
     }
     f->cut = f->cut || pos_ - f->start > sizes_.most;
     if (f->cut && pos_ - f->run_start >= sizes_.piece) {
-        emit(*f, f->child + 1, pos_);
+        emit(*f, f->child + 1, pos_, counts_);
         f->in_run = false;
     }
 }
 
 /* Ends the run of `f` before child `to`, whose block begins at `end`: a
    short run is left to the pass that takes the pieces in. */
-void splitter::close_run(split_frame *f, uint32_t to, size_t end) {
+void splitter::close_run(split_frame *f, uint32_t to, size_t end, const split_counts &counts) {
     if (f->in_run && end - f->run_start >= sizes_.piece / 8) {
-        emit(*f, to, end);
+        emit(*f, to, end, counts);
     }
     f->in_run = false;
 }
 
-void splitter::emit(const split_frame &f, uint32_t to, size_t end) {
+void splitter::emit(const split_frame &f, uint32_t to, size_t end, const split_counts &counts) {
     pool_piece &piece = pieces_->emplace_back();
     piece.heads_at = f.run_at;
     piece.prefix.assign(prefix_, 0, f.depth);
@@ -235,6 +252,9 @@ void splitter::emit(const split_frame &f, uint32_t to, size_t end) {
     piece.to = to;
     piece.start = f.run_start;
     piece.end = end;
+    piece.headers = counts.headers - f.run_counts.headers;
+    piece.strings = counts.strings - f.run_counts.strings;
+    piece.text_bytes = counts.text_bytes - f.run_counts.text_bytes;
     /* The bytes a reader may look at past its last header stay put. */
     size_t limit = need(end + POOL_MEMORY_PAD) ? avail_ - POOL_MEMORY_PAD : avail_;
     found_(context_, &piece, limit);

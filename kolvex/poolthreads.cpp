@@ -90,8 +90,8 @@ int32_t close_inflated(void *stream) {
 int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsigned threads,
                         uint64_t size_hint, int32_t *closed, uint32_t *pieces) {
     work_queue workers(threads);
-    /* Room for every piece's arrays as they are first reserved, and more. */
-    pool_arena *arena = arena_new(static_cast<size_t>(size_hint) * ARENA_FACTOR);
+    /* Room for every piece's arrays, which fill the arena from its start. */
+    pool_arena *arena = arena_new(static_cast<size_t>(size_hint) * ARENA_FACTOR, true);
     uint64_t *ids = static_cast<uint64_t *>(mapped_alloc(POOL_IDS_WORDS * sizeof(uint64_t), false));
     threads_read t{&workers, arena, ids, in.data, {}, {}};
     split_input input{in.data, in.wait, in.source};
