@@ -30,16 +30,16 @@ enum : uint32_t {
 
 struct pool_piece {
     /* Where it is, from the split. */
-    size_t heads_at;    /* offset of the header of child `from` */
-    std::string prefix; /* the parent's string */
-    uint8_t first;      /* byte of the parent's child 0 */
-    uint32_t from, to;  /* the children whose blocks it holds: indexes from .. to - 1 */
-    size_t start, end;  /* its bytes */
+    size_t heads_at;     /* offset of the header of child `from` */
+    std::string prefix;  /* the parent's string */
+    uint8_t first;       /* byte of the parent's child 0 */
+    uint32_t from, to;   /* the children whose blocks it holds: indexes from .. to - 1 */
+    size_t start, end;   /* its bytes */
     uint64_t headers;    /* entry headers in its bytes */
     uint64_t strings;    /* of them with an id */
     uint64_t text_bytes; /* of their strings, with the zeros */
-    uint64_t *ids;      /* the file's bitmap of ids used (POOL_IDS_WORDS words, zero at
-                           first), shared by its pieces and the pass that takes them in */
+    uint64_t *ids;       /* the file's bitmap of ids used (POOL_IDS_WORDS words, zero at
+                            first), shared by its pieces and the pass that takes them in */
 
     /* What it holds, from pool_read_piece: slots (first one per child in the
        run that has a block, standing for it), sparse words, strings from

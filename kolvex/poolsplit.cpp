@@ -43,18 +43,18 @@ struct split_frame {
     uint32_t index;     /* that child's */
     uint32_t count;
     uint8_t first;
-    uint32_t depth;    /* length of the entry's string */
-    size_t start;      /* where the block that leads to this entry begins */
-    uint32_t child;    /* the child whose block is being walked */
-    size_t child_at;   /* its header */
-    size_t child_from; /* its block */
+    uint32_t depth;            /* length of the entry's string */
+    size_t start;              /* where the block that leads to this entry begins */
+    uint32_t child;            /* the child whose block is being walked */
+    size_t child_at;           /* its header */
+    size_t child_from;         /* its block */
     split_counts child_counts; /* up to child_from */
-    bool in_run;       /* children since run_from are not in a piece yet */
+    bool in_run;               /* children since run_from are not in a piece yet */
     uint32_t run_from;
-    size_t run_at;    /* header of child run_from */
-    size_t run_start; /* its block */
+    size_t run_at;           /* header of child run_from */
+    size_t run_start;        /* its block */
     split_counts run_counts; /* up to run_start */
-    bool cut;         /* the entry's block is larger than sizes.most */
+    bool cut;                /* the entry's block is larger than sizes.most */
 };
 
 class splitter {
