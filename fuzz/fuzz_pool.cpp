@@ -3,11 +3,15 @@
 // gzips the rest, bit 2 then cuts the gzip stream in half. The answers are
 // checked against each other: an iterator yields exactly the prefix count,
 // each remainder completes its string, and each search hit holds the pattern;
-// the engine's data file reader gives the pool the gzip reader gives.
+// the engine's data file reader gives the pool the gzip reader gives, and a
+// plain file read in pieces is the pool one pass over its bytes makes.
+#include "STRFpieces.h"
 #include "catalog_writer.h"
 #include "cp1251.h"
 #include "datafiles.h"
+#include "poolthreads.h"
 #include "stringpool.h"
+#include "stringpoolInt.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -117,6 +121,42 @@ void checkDataReader(const string_pool *s, int32_t rc) {
     pool_free(t);
 }
 
+template <typename T> bool sameArray(const T *a, const T *b, size_t n) {
+    return n == 0 || memcmp(a, b, n * sizeof(T)) == 0;
+}
+
+size_t allThere(void *size, size_t) {
+    return *static_cast<size_t *>(size);
+}
+
+int32_t intact(void *) {
+    return 0;
+}
+
+// The plain bytes read in pieces of `piece` bytes give the pool, and the
+// result, of one pass over them.
+void checkPieces(const std::string &bytes, size_t piece) {
+    const std::string data = bytes + std::string(POOL_MEMORY_PAD, '\0');
+    const uint8_t *p = reinterpret_cast<const uint8_t *>(data.data());
+    size_t size = bytes.size();
+    string_pool *once = pool_new();
+    string_pool *split = pool_new();
+    const int32_t rc = pool_read_memory(once, p, size, size);
+    int32_t closed = 1;
+    check(pool_read_split(split, pool_bytes{p, allThere, intact, &size}, piece, 0, size, &closed,
+                          nullptr) == rc);
+    check(closed == 0 && split->count == once->count && split->nslots == once->nslots &&
+          split->nsparse == once->nsparse && split->nstrings == once->nstrings &&
+          split->text_size == once->text_size && split->capacity == once->capacity);
+    check(sameArray(split->slots, once->slots, once->nslots));
+    check(sameArray(split->sparse, once->sparse, once->nsparse));
+    check(sameArray(split->strings, once->strings, once->strings ? once->nstrings + 1 : 0));
+    check(sameArray(split->texts, once->texts, once->text_size));
+    check(sameArray(split->sindex, once->sindex, static_cast<size_t>(once->capacity)));
+    pool_free(once);
+    pool_free(split);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) {
         return 0;
@@ -133,6 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     }
 
+    if (!(flags & 2)) {
+        checkPieces(bytes, size_t{8} << ((flags >> 3) & 7));
+    }
     string_pool *s = pool_new();
     checkDataReader(s, readPool(s, bytes));
     std::vector<std::string> texts;

@@ -8,10 +8,13 @@
  */
 #include "STRFstringpool.h"
 
+#include "STRFpieces.h"
 #include "datafiles.h"
 #include "memcheck.h"
 #include "stringpoolInt.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <stdlib.h>
 #include <string.h>
@@ -22,6 +25,7 @@ enum : uint32_t {
     HEADER_MAX = 10, /* bytes of the longest entry header */
     READ_PAD = 16,   /* zero bytes kept after the buffered ones */
     NO_ZERO = 0xFFFFFFFFu,
+    HEAD_REF = POOL_ID_LIMIT, /* a piece's head for a child with an id */
 };
 
 struct entry_header {
@@ -54,6 +58,12 @@ struct pool_reader {
     read_frame *stack; /* entries with children left to visit */
     uint32_t top;      /* frames in use */
     uint32_t stack_cap;
+    uint64_t *ids;             /* the bitmap of ids used, shared by the threads that read one
+                                  file in pieces; null: the reader's own (seen) */
+    const uint8_t *data;       /* the file's bytes, when they are all in memory */
+    pool_piece *const *pieces; /* read already, to be taken in as they come */
+    uint32_t npieces;
+    uint32_t next_piece;
 };
 
 /* Nothing more is read; headers from here on are zero. */
@@ -154,13 +164,20 @@ inline bool mark_id(pool_reader *r, uint32_t id) {
     return true;
 }
 
+/* mark_id on the bitmap of ids shared by the threads reading one file. */
+inline bool mark_shared(uint64_t *ids, uint32_t id) {
+    uint64_t bit = uint64_t{1} << (id % 64);
+    return (std::atomic_ref<uint64_t>(ids[id / 64]).fetch_or(bit, std::memory_order_relaxed) &
+            bit) == 0;
+}
+
 /* Appends the first `len` bytes of the prefix as a text. Returns its offset,
    or 0 when the texts would exceed POOL_TEXT_LIMIT. */
 inline uint32_t store_text(string_pool *s, const char *prefix, uint32_t len) {
     if (static_cast<uint64_t>(s->text_size) + len + 1 > POOL_TEXT_LIMIT) {
         return 0;
     }
-    pool_room(&s->texts, &s->text_cap, static_cast<size_t>(s->text_size) + len + 1);
+    pool_room(&s->texts, &s->text_cap, static_cast<size_t>(s->text_size) + len + 1, s->arena);
     uint32_t off = s->text_size;
     memcpy(s->texts + off, prefix, len);
     s->texts[off + len] = 0;
@@ -174,7 +191,9 @@ uint32_t record_string(pool_reader *r, string_pool *s, const entry_header &h, ui
     if (static_cast<uint32_t>(h.id) > POOL_ID_LIMIT || r->zero_at < depth) {
         return 0;
     }
-    if (!mark_id(r, static_cast<uint32_t>(h.id))) {
+    bool fresh = r->ids ? mark_shared(r->ids, static_cast<uint32_t>(h.id))
+                        : mark_id(r, static_cast<uint32_t>(h.id));
+    if (!fresh) {
         return 0;
     }
     uint32_t off = store_text(s, r->prefix, depth);
@@ -184,7 +203,7 @@ uint32_t record_string(pool_reader *r, string_pool *s, const entry_header &h, ui
     if (h.id > s->count) {
         s->count = h.id;
     }
-    pool_room(&s->strings, &s->string_cap, static_cast<size_t>(s->nstrings) + 2);
+    pool_room(&s->strings, &s->string_cap, static_cast<size_t>(s->nstrings) + 2, s->arena);
     s->strings[++s->nstrings] = pool_string_info{off, h.id, h.tag};
     return s->nstrings;
 }
@@ -207,8 +226,15 @@ inline entry_header next_header(pool_reader *r, string_pool *s, uint32_t depth) 
     return accept_header(r, s, read_header(r), depth);
 }
 
+/* Stores a slot whole: a slot assigned member by member is read first, and
+   reading a page never written before writing it costs a second fault
+   (and, with other threads running, a flush of their address caches). */
+inline void put_slot(pool_slot *to, const pool_slot &e) {
+    memcpy(to, &e, sizeof e);
+}
+
 inline pool_slot slot_of(const entry_header &h) {
-    pool_slot e;
+    pool_slot e{};
     e.ref = h.ref;
     e.first = h.first;
     e.sub = 0;
@@ -219,7 +245,7 @@ inline pool_slot slot_of(const entry_header &h) {
 
 /* Appends n slots (contents left to the caller) and returns the first. */
 inline uint32_t add_slots(string_pool *s, uint32_t n) {
-    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + n);
+    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + n, s->arena);
     uint32_t first = s->nslots;
     s->nslots += n;
     return first;
@@ -240,7 +266,7 @@ inline bool is_filler(const entry_header &h) {
    child slot of its own, and there are at most POOL_SLOT_LIMIT slots. */
 uint32_t add_sparse(string_pool *s, uint32_t sub, const uint32_t *bitmap, uint32_t count) {
     uint32_t words = (count + 31) / 32;
-    pool_room(&s->sparse, &s->sparse_cap, static_cast<size_t>(s->nsparse) + words);
+    pool_room(&s->sparse, &s->sparse_cap, static_cast<size_t>(s->nsparse) + words, s->arena);
     uint32_t k = s->nsparse;
     for (uint32_t w = 0; w < words; w++) {
         s->sparse[k + w] = pool_sparse_word{sub, bitmap[w]};
@@ -261,7 +287,7 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
         s->slots[slot].sub = POOL_SUB_FILLERS;
         return;
     }
-    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + count);
+    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + count, s->arena);
     uint32_t sub = s->nslots;
     uint8_t first = static_cast<uint8_t>(s->slots[slot].first);
     uint32_t bitmap[8] = {};
@@ -273,7 +299,7 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
             continue;
         }
         bitmap[i / 32] |= 1u << (i % 32);
-        s->slots[sub + n++] = slot_of(h);
+        put_slot(&s->slots[sub + n++], slot_of(h));
     }
     s->nslots += n;
     if (n == 0) {
@@ -337,7 +363,7 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
         last->sub = POOL_SUB_FILLERS;
         return;
     }
-    *last = slot_of(h);
+    put_slot(last, slot_of(h));
     if (h.count != 0) {
         visit(r, s, sub + links - 1, end);
     }
@@ -359,12 +385,70 @@ void visit(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
     }
 }
 
-void read_trie(pool_reader *r, string_pool *s) {
-    add_slots(s, 1);
-    s->slots[0] = slot_of(next_header(r, s, 0));
-    if (s->slots[0].count != 0) {
-        visit(r, s, 0, 0);
+/* A piece's sub, as it is in the pool. */
+uint32_t placed_sub(const pool_piece *piece, uint32_t sub) {
+    if (sub >= POOL_SUB_TAIL) {
+        return sub;
     }
+    if (sub >= POOL_SUB_SPARSE) {
+        return sub + piece->sparse_base;
+    }
+    return sub - piece->heads + piece->slot_base;
+}
+
+/* Makes room for `n` more elements of `*p`, whose `*used` grows by n. */
+template <typename T> void take_room(T **p, uint32_t *cap, uint32_t *used, uint32_t n) {
+    pool_room(p, cap, static_cast<size_t>(*used) + n + 1);
+    *used += n;
+}
+
+/* Takes in the next piece, which starts here with the child at cursor `c`:
+   room for its arrays, its heads' children in the entries they stand for,
+   and reads on after it. */
+void take_piece(pool_reader *r, string_pool *s, pool_cursor *c) {
+    pool_piece *piece = r->pieces[r->next_piece++];
+    const string_pool *part = &piece->part;
+    uint32_t own = piece->own;
+    if (!piece->read || c->index != piece->from || s->nslots + own > POOL_SLOT_LIMIT ||
+        static_cast<uint64_t>(s->text_size) + part->text_size - 1 > POOL_TEXT_LIMIT) {
+        reader_fail(r);
+        return;
+    }
+    piece->slot_base = s->nslots;
+    piece->sparse_base = s->nsparse;
+    piece->string_base = s->nstrings + 1;
+    piece->text_base = s->text_size;
+    take_room(&s->slots, &s->slot_cap, &s->nslots, own);
+    take_room(&s->sparse, &s->sparse_cap, &s->nsparse, part->nsparse);
+    take_room(&s->strings, &s->string_cap, &s->nstrings, part->nstrings);
+    take_room(&s->texts, &s->text_cap, &s->text_size, part->text_size - 1);
+    s->count = part->count > s->count ? part->count : s->count;
+    uint32_t k = 0;
+    for (; c->slot < c->end && c->index < piece->to; pool_next_child(s, c)) {
+        pool_slot *e = &s->slots[c->slot];
+        if (e->count == 0) {
+            continue;
+        }
+        if (k == piece->heads) {
+            reader_fail(r);
+            return;
+        }
+        const pool_slot &head = part->slots[k++];
+        e->sub = placed_sub(piece, head.sub);
+        e->total = head.total;
+        if (head.sub == POOL_SUB_TAIL) {
+            e->ref = head.ref - 1 + piece->string_base;
+        }
+    }
+    if (k != piece->heads) {
+        reader_fail(r);
+        return;
+    }
+    r->p = r->data + piece->end;
+}
+
+/* Visits the children left on the stack, in order. */
+void read_frames(pool_reader *r, string_pool *s) {
     while (r->top > 0) {
         read_frame *f = &r->stack[r->top - 1];
         pool_cursor *c = &f->next;
@@ -375,6 +459,10 @@ void read_trie(pool_reader *r, string_pool *s) {
             r->top--;
             continue;
         }
+        if (r->next_piece < r->npieces && r->p == r->data + r->pieces[r->next_piece]->start) {
+            take_piece(r, s, c);
+            continue;
+        }
         uint32_t child = c->slot;
         uint32_t depth = f->depth;
         set_byte(r, depth, static_cast<uint8_t>(c->first + c->index));
@@ -383,10 +471,24 @@ void read_trie(pool_reader *r, string_pool *s) {
     }
 }
 
+void read_trie(pool_reader *r, string_pool *s) {
+    add_slots(s, 1);
+    s->slots[0] = slot_of(next_header(r, s, 0));
+    if (s->slots[0].count != 0) {
+        visit(r, s, 0, 0);
+    }
+    read_frames(r, s);
+}
+
 /* Every child lies after its parent, so one pass from the end sums the
-   subtrees bottom-up. Leaves and tails have their totals already. */
-void sum_totals(string_pool *s) {
+   subtrees bottom-up. Leaves and tails have their totals already, as have
+   the slots of the `n` pieces placed in the pool. */
+void sum_totals(string_pool *s, const pool_piece *const *pieces = nullptr, uint32_t n = 0) {
     for (uint32_t i = s->nslots; i-- > 0;) {
+        if (n > 0 && i < pieces[n - 1]->slot_base + pieces[n - 1]->own) {
+            i = pieces[--n]->slot_base; /* the loop steps below the piece */
+            continue;
+        }
         pool_slot *e = &s->slots[i];
         if (e->count == 0 || e->sub >= POOL_SUB_TAIL) {
             continue;
@@ -414,15 +516,15 @@ template <typename T> void fit(T **p, uint32_t *cap, uint32_t n) {
 }
 
 /* Reserves `n` elements for an empty array, when that much can be had. */
-template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n) {
+template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n, pool_arena *arena) {
     if (n <= *cap) {
         return;
     }
-    void *q = malloc(static_cast<size_t>(n) * sizeof(T));
+    void *q = arena_realloc(arena, NULL, static_cast<size_t>(n) * sizeof(T));
     if (!q) {
         return;
     }
-    free(*p);
+    arena_free(arena, *p);
     *p = static_cast<T *>(q);
     *cap = static_cast<uint32_t>(n);
 }
@@ -435,14 +537,26 @@ void reserve_for(pool_reader *r, string_pool *s, uint64_t hint) {
     if (hint > POOL_HINT_LIMIT) {
         hint = POOL_HINT_LIMIT;
     }
-    reserve(&s->slots, &s->slot_cap, hint / 8 + 1);
-    reserve(&s->strings, &s->string_cap, hint / 16 + 2);
-    reserve(&s->texts, &s->text_cap, hint / 2 + 1);
-    grow_seen(r, static_cast<size_t>(hint / 16 / 64 + 1));
+    reserve(&s->slots, &s->slot_cap, hint / 8 + 1, s->arena);
+    reserve(&s->strings, &s->string_cap, hint / 16 + 2, s->arena);
+    reserve(&s->texts, &s->text_cap, hint / 2 + 1, s->arena);
+    if (!r->ids) {
+        grow_seen(r, static_cast<size_t>(hint / 16 / 64 + 1));
+    }
 }
 
-/* Fills sindex from the strings read, in one pass. */
-void build_sindex(string_pool *s) {
+/* Sizes a piece's arrays from what its headers hold, in its arena where
+   growing copies: a slot per header and per head, a string per header with
+   an id, a sparse word per two headers in a block, its texts. */
+void reserve_piece(string_pool *s, const pool_piece &piece) {
+    reserve(&s->slots, &s->slot_cap, piece.headers + 257, s->arena);
+    reserve(&s->strings, &s->string_cap, piece.strings + 2, s->arena);
+    reserve(&s->sparse, &s->sparse_cap, piece.headers / 2 + 8, s->arena);
+    reserve(&s->texts, &s->text_cap, piece.text_bytes + 2, s->arena);
+}
+
+/* Makes sindex, for ids up to the highest read, all "no string". */
+void index_room(string_pool *s) {
     if (s->count == 0) {
         return;
     }
@@ -450,9 +564,19 @@ void build_sindex(string_pool *s) {
     s->sindex = static_cast<uint32_t *>(calloc(cap, sizeof *s->sindex));
     KV_CHECK_ALLOC(s->sindex, "stringpool");
     s->capacity = static_cast<int32_t>(cap);
-    for (uint32_t k = 1; k <= s->nstrings; k++) {
+}
+
+/* Enters strings[from] .. strings[to - 1] in sindex. */
+void index_strings(string_pool *s, uint32_t from, uint32_t to) {
+    for (uint32_t k = from; k < to; k++) {
         s->sindex[s->strings[k].id] = s->strings[k].offset;
     }
+}
+
+/* Fills sindex from the strings read, in one pass. */
+void build_sindex(string_pool *s) {
+    index_room(s);
+    index_strings(s, 1, s->nstrings + 1);
 }
 
 /* Adds the zero padding the search relies on and gives back unused room. */
@@ -466,29 +590,49 @@ void finish(string_pool *s) {
     fit(&s->strings, &s->string_cap, s->nstrings + 1);
 }
 
-/* Reads the pool from the reader's bytes, whose magic has been checked. */
-int32_t read_pool(pool_reader *r, string_pool *s, uint64_t size_hint) {
-    r->p += 4;
-    r->zero_at = NO_ZERO;
+/* Empties the pool, sizes it for a file of about `size_hint` bytes or for
+   `piece`, and readies the reader for strings that begin with `prefix`. */
+void begin_read(pool_reader *r, string_pool *s, uint64_t size_hint, const std::string &prefix,
+                const pool_piece *piece = nullptr) {
     pool_empty(s);
-    reserve_for(r, s, size_hint);
+    if (piece) {
+        reserve_piece(s, *piece);
+    } else {
+        reserve_for(r, s, size_hint);
+    }
     r->prefix = static_cast<char *>(malloc(POOL_MAX_STRING));
     KV_CHECK_ALLOC(r->prefix, "stringpool");
+    memcpy(r->prefix, prefix.data(), prefix.size());
+    size_t zero = prefix.find('\0');
+    r->zero_at = zero == std::string::npos ? NO_ZERO : static_cast<uint32_t>(zero);
     s->text_size = 1; /* offset 0: "no string" */
-    pool_room(&s->texts, &s->text_cap, 1);
+    pool_room(&s->texts, &s->text_cap, 1, s->arena);
     s->texts[0] = 0;
     s->nstrings = 0;
-    pool_room(&s->strings, &s->string_cap, 1);
+    pool_room(&s->strings, &s->string_cap, 1, s->arena);
     s->strings[0] = pool_string_info{};
+}
 
-    read_trie(r, s);
-    sum_totals(s);
-    build_sindex(s);
-    finish(s);
-
+void end_read(pool_reader *r) {
     free(r->seen);
     free(r->stack);
     free(r->prefix);
+}
+
+/* Reads the pool from the reader's bytes, whose magic has been checked, into
+   `s` but for its totals, index and padding. */
+void read_pool_trie(pool_reader *r, string_pool *s, uint64_t size_hint) {
+    r->p += 4;
+    begin_read(r, s, size_hint, std::string());
+    read_trie(r, s);
+    end_read(r);
+}
+
+int32_t read_pool(pool_reader *r, string_pool *s, uint64_t size_hint) {
+    read_pool_trie(r, s, size_hint);
+    sum_totals(s);
+    build_sindex(s);
+    finish(s);
     return r->failed ? -1 : 0;
 }
 
@@ -496,7 +640,121 @@ bool has_magic(const pool_reader *r) {
     return r->end - r->p >= 4 && memcmp(r->p, "STRF", 4) == 0;
 }
 
+/* A reader of the bytes from `data + at` to `data + size`, all in memory. */
+pool_reader memory_reader(const uint8_t *data, size_t size, size_t at) {
+    pool_reader r{};
+    r.data = data;
+    r.p = data + at;
+    r.end = data + size;
+    r.eof = true;
+    return r;
+}
+
+/* A piece's head for the child with header `h`. */
+pool_slot head_of(const entry_header &h) {
+    entry_header head = h;
+    head.ref = h.id > 0 ? uint32_t{HEAD_REF} : 0u;
+    return slot_of(head);
+}
+
 } // namespace
+
+int32_t pool_read_memory(string_pool *s, const uint8_t *data, size_t size, uint64_t size_hint) {
+    pool_reader r = memory_reader(data, size, 0);
+    return has_magic(&r) ? read_pool(&r, s, size_hint) : -2;
+}
+
+void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size) {
+    pool_reader r = memory_reader(data, size, piece->heads_at);
+    string_pool *s = &piece->part;
+    r.ids = piece->ids;
+    uint32_t depth = static_cast<uint32_t>(piece->prefix.size());
+    begin_read(&r, s, 0, piece->prefix, piece);
+    uint8_t bytes[256];
+    for (uint32_t i = piece->from; i < piece->to; i++) { /* the heads, with no string recorded */
+        entry_header h = read_header(&r);
+        if (h.count != 0) {
+            bytes[s->nslots] = static_cast<uint8_t>(piece->first + i);
+            s->slots[add_slots(s, 1)] = head_of(h);
+        }
+    }
+    piece->heads = s->nslots;
+    r.p = data + piece->start;
+    for (uint32_t k = 0; k < piece->heads && !r.failed; k++) {
+        set_byte(&r, depth, bytes[k]);
+        visit(&r, s, k, depth + 1);
+        read_frames(&r, s);
+    }
+    sum_totals(s);
+    piece->own = s->nslots - piece->heads;
+    piece->read = !r.failed && r.p == data + piece->end;
+    end_read(&r);
+}
+
+bool pool_place_pieces(string_pool *s, const uint8_t *data, size_t size, pool_piece **pieces,
+                       uint32_t n, uint64_t size_hint, uint64_t *ids) {
+    /* A run is found once its parent's block is known to be cut, which can be
+       after the pieces of a later sibling. */
+    std::sort(pieces, pieces + n,
+              [](const pool_piece *a, const pool_piece *b) { return a->start < b->start; });
+    pool_reader r = memory_reader(data, size, 0);
+    if (!has_magic(&r)) {
+        return false;
+    }
+    r.pieces = pieces;
+    r.npieces = n;
+    r.ids = ids;
+    read_pool_trie(&r, s, size_hint);
+    if (r.failed || r.next_piece != n) {
+        return false;
+    }
+    index_room(s);
+    uint32_t k = 1; /* the pass's own strings lie between the pieces' */
+    for (uint32_t i = 0; i < n; i++) {
+        index_strings(s, k, pieces[i]->string_base);
+        k = pieces[i]->string_base + pieces[i]->part.nstrings;
+    }
+    index_strings(s, k, s->nstrings + 1);
+    return true;
+}
+
+void pool_copy_piece(string_pool *s, pool_piece *piece) {
+    const string_pool *part = &piece->part;
+    for (uint32_t v = piece->heads; v < part->nslots; v++) {
+        pool_slot e = part->slots[v];
+        if (e.count != 0) { /* a leaf's sub means nothing and stays 0 */
+            e.sub = placed_sub(piece, e.sub);
+        }
+        e.ref = e.ref != 0 ? e.ref - 1 + piece->string_base : 0;
+        put_slot(&s->slots[v - piece->heads + piece->slot_base], e);
+    }
+    for (uint32_t w = 0; w < part->nsparse; w++) {
+        pool_sparse_word word = part->sparse[w];
+        word.slot = word.slot - piece->heads + piece->slot_base;
+        s->sparse[piece->sparse_base + w] = word;
+    }
+    for (uint32_t k = 1; k <= part->nstrings; k++) {
+        pool_string_info info = part->strings[k];
+        info.offset = info.offset - 1 + piece->text_base;
+        s->strings[piece->string_base + k - 1] = info;
+        s->sindex[info.id] = info.offset;
+    }
+    memcpy(s->texts + piece->text_base, part->texts + 1, part->text_size - 1);
+    pool_piece_free(piece);
+}
+
+bool pool_finish_pieces(string_pool *s, const pool_piece *const *pieces, uint32_t n) {
+    if (static_cast<uint64_t>(s->nslots) + 256 > POOL_SLOT_LIMIT) {
+        return false; /* a single pass might have stopped at the limit */
+    }
+    sum_totals(s, pieces, n);
+    finish(s);
+    return true;
+}
+
+void pool_piece_free(pool_piece *piece) {
+    pool_empty(&piece->part);
+}
 
 int32_t pool_read_source(string_pool *s, data_source read, void *source, uint64_t size_hint) {
     pool_reader r{};

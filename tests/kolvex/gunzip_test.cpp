@@ -5,6 +5,7 @@
 #include "datafiles.h"
 #include "gunzip.h"
 #include "stringpool.h"
+#include "temp_file.h"
 #include "tree.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A file of its own in the test's temporary folder, removed afterwards.
-class TempFile {
-public:
-    explicit TempFile(const std::string &bytes) {
-        static std::atomic<int> serial{0};
-        path_ = fs::path(testing::TempDir()) /
-                ("gunzip_test_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
-        catalog::writeFile(path_, bytes);
-    }
-    ~TempFile() { fs::remove(path_); }
-    TempFile(const TempFile &) = delete;
-    TempFile &operator=(const TempFile &) = delete;
-    const char *c_str() const { return path_.c_str(); }
-
-private:
-    fs::path path_;
-};
+using kvtest::TempFile;
 
 // What the inflating reader gives for a whole file: its bytes when it tells
 // the file was intact, nullopt else.
