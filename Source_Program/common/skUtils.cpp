@@ -29,10 +29,6 @@ qint64 ClampCoordinate(qint64 value) {
     return std::clamp(value, -kMaxExtent, kMaxExtent);
 }
 
-qint64 ClampExtent(qint64 value) {
-    return std::clamp<qint64>(value, 0, kMaxExtent);
-}
-
 } // namespace
 
 void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
@@ -82,8 +78,10 @@ void SetBoundsFromString(TAnchorTarget &control, const QString &text) {
     if (anchors) {
         control.AddAnchors(anchors);
     }
+    // An extent below 0 is passed on: the parent is still smaller than the
+    // distances (a docked panel takes its size once the window is loaded).
     control.SetBounds(QRect(int(ClampCoordinate(x1)), int(ClampCoordinate(y1)),
-                            int(ClampExtent(x2 - x1)), int(ClampExtent(y2 - y1))));
+                            int(ClampCoordinate(x2 - x1)), int(ClampCoordinate(y2 - y1))));
 }
 
 TAlign ParseAlign(const QString &text) {

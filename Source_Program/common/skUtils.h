@@ -46,6 +46,8 @@ public:
     // Current geometry in the parent's client coordinates.
     virtual QRect Bounds() const = 0;
     virtual QSize ParentClientSize() const = 0;
+    // An extent below 0 means the parent is still smaller than the anchor
+    // distances: the control shows none of it and grows from it with them.
     virtual void SetBounds(const QRect &bounds) = 0;
     // Adds anchors; anchors already set stay.
     virtual void AddAnchors(TAnchors anchors) = 0;

@@ -333,12 +333,20 @@ TAnchors GetAnchors(const QWidget *control) {
 
 void SetControlBounds(QWidget *control, const QRect &bounds) {
     TAlignManager *manager = ManagerOf(control, true);
-    Place(control, bounds);
+    Place(control, QRect(bounds.topLeft(), bounds.size().expandedTo(QSize(0, 0))));
     if (manager == nullptr) {
         return;
     }
     TAlignEntry &entry = manager->Entry(control);
     manager->Measure(entry);
+    // An extent below 0 is kept, so that the control grows from it as its
+    // parent grows past the anchor distances.
+    if (bounds.width() < 0) {
+        entry.bounds.setWidth(bounds.width());
+    }
+    if (bounds.height() < 0) {
+        entry.bounds.setHeight(bounds.height());
+    }
     manager->Realign();
 }
 

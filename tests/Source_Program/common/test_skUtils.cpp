@@ -47,7 +47,8 @@ TEST(SetBoundsFromString, Cases) {
         {"5 6 7 8", QRect(5, 6, 388, 286), akLeft | akTop | akRight | akBottom, {}},
         {"5 * * 8", QRect(5, 242, 100, 50), akLeft | akBottom, {}},
         {"* 6 * *", QRect(150, 6, 100, 50), akTop, Qt::Horizontal},
-        {"300 * 200 *", QRect(300, 125, 0, 50), akLeft | akRight, Qt::Vertical},
+        // a parent smaller than the distances: the extent below 0 is kept
+        {"300 * 200 *", QRect(300, 125, -100, 50), akLeft | akRight, Qt::Vertical},
         // extreme values are kept within the largest widget size
         {"2147483647 * * *", QRect(16777215, 125, 100, 50), akLeft, Qt::Vertical},
         {"* -2147483648 * 2147483647", QRect(150, -16777215, 100, 301), akTop | akBottom,

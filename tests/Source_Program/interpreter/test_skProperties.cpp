@@ -6,6 +6,7 @@
 #include "skAlign.h"
 #include "skButton.h"
 #include "skCursors.h"
+#include "skEditBox.h"
 #include "skLabel.h"
 #include "skPanel.h"
 #include "skParPanel.h"
@@ -53,6 +54,37 @@ anchor=* 10 10 *
     EXPECT_EQ(stract.GetButton("WidthFirst")->geometry().left(), 190);
     // a split does not: its anchor was computed with its starting width 3
     EXPECT_EQ(stract.GetSplit("SplitWidthFirst")->geometry(), QRect(387, 10, 200, 3));
+}
+
+// A docked panel takes its width only once the window is loaded: a control
+// anchored to both of its sides keeps its distances all the same, though the
+// panel was narrower than them when the anchor applied.
+TEST_F(Properties, AnchorsInADockedPanelKeepTheirDistances) {
+    AddMember(QStringLiteral("d.txt"), InWindow(QStringLiteral(R"([Bar]
+type=panel
+align=top
+height=60
+[Query]
+type=edit_box
+master=Bar
+left=200
+top=10
+width=64
+height=30
+anchor=200 10 136 *
+[Go]
+type=button
+master=Bar
+width=104
+height=30
+anchor=* 10 16 *
+)")));
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    Window->show();
+    const int width = stract.GetPanel("Bar")->width();
+    ASSERT_EQ(width, 400);
+    EXPECT_EQ(stract.GetEditBox("Query")->geometry(), QRect(200, 10, width - 200 - 136, 30));
+    EXPECT_EQ(stract.GetButton("Go")->geometry(), QRect(width - 16 - 104, 10, 104, 30));
 }
 
 TEST_F(Properties, AnchorRuleAddsAnchorsOrKeepsLeftAndTop) {
