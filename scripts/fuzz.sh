@@ -8,8 +8,11 @@ build=${1:-$root/build-fuzz}
 seconds=${2:-30}
 
 "$root/scripts/install-deps.sh"
+# Line tables are all a crash report needs, and build far faster than full
+# debug information.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELO_WERROR=ON \
-    -DORVELO_FUZZ=ON -DORVELO_BENCH=OFF
+    -DORVELO_FUZZ=ON -DORVELO_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build "$build" --target fuzzers
 
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
