@@ -1,0 +1,1 @@
+// The precompiled headers own nothing else to compile.
