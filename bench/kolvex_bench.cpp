@@ -242,14 +242,6 @@ void BM_EnginePoolParse(benchmark::State &state) {
 }
 BENCHMARK(BM_EnginePoolParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-size_t allInflated(void *size, size_t) {
-    return *static_cast<size_t *>(size);
-}
-
-int32_t inflatedWhole(void *) {
-    return 0;
-}
-
 // The same pools read in pieces on the engine's threads, from memory.
 void BM_EnginePoolPieces(benchmark::State &state) {
     std::vector<std::string> inflated;
@@ -261,8 +253,8 @@ void BM_EnginePoolPieces(benchmark::State &state) {
         for (const std::string &bytes : inflated) {
             size_t size = bytes.size() - POOL_MEMORY_PAD;
             int32_t closed = 0;
-            const pool_bytes in{reinterpret_cast<const uint8_t *>(bytes.data()), allInflated,
-                                inflatedWhole, &size};
+            const pool_bytes in =
+                pool_bytes_in_memory(reinterpret_cast<const uint8_t *>(bytes.data()), &size);
             benchmark::DoNotOptimize(pool_read_split(
                 pool, in, POOL_PIECE_SIZE, pool_reader_threads(), size, &closed, nullptr));
         }

@@ -125,14 +125,6 @@ template <typename T> bool sameArray(const T *a, const T *b, size_t n) {
     return n == 0 || memcmp(a, b, n * sizeof(T)) == 0;
 }
 
-size_t allThere(void *size, size_t) {
-    return *static_cast<size_t *>(size);
-}
-
-int32_t intact(void *) {
-    return 0;
-}
-
 // The plain bytes read in pieces of `piece` bytes give the pool, and the
 // result, of one pass over them.
 void checkPieces(const std::string &bytes, size_t piece) {
@@ -143,7 +135,7 @@ void checkPieces(const std::string &bytes, size_t piece) {
     string_pool *split = pool_new();
     const int32_t rc = pool_read_memory(once, p, size, size);
     int32_t closed = 1;
-    check(pool_read_split(split, pool_bytes{p, allThere, intact, &size}, piece, 0, size, &closed,
+    check(pool_read_split(split, pool_bytes_in_memory(p, &size), piece, 0, size, &closed,
                           nullptr) == rc);
     check(closed == 0 && split->count == once->count && split->nslots == once->nslots &&
           split->nsparse == once->nsparse && split->nstrings == once->nstrings &&

@@ -85,7 +85,19 @@ int32_t close_inflated(void *stream) {
     return gunzip_close(static_cast<gunzip_stream *>(stream));
 }
 
+size_t wait_in_memory(void *size, size_t) {
+    return *static_cast<size_t *>(size);
+}
+
+int32_t close_in_memory(void *) {
+    return 0;
+}
+
 } // namespace
+
+pool_bytes pool_bytes_in_memory(const uint8_t *data, size_t *size) {
+    return pool_bytes{data, wait_in_memory, close_in_memory, size};
+}
 
 int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsigned threads,
                         uint64_t size_hint, int32_t *closed, uint32_t *pieces) {
@@ -123,8 +135,11 @@ unsigned pool_reader_threads(void) {
 }
 
 int32_t pool_read_threads(string_pool *s, const char *path, uint64_t size_hint) {
+    if (size_hint < POOL_THREADS_MIN || size_hint > POOL_HINT_LIMIT) {
+        return 2; /* the common case, before asking the system for processors */
+    }
     unsigned threads = pool_reader_threads();
-    if (size_hint < POOL_THREADS_MIN || size_hint > POOL_HINT_LIMIT || threads == 0) {
+    if (threads == 0) {
         return 2;
     }
     size_t capacity = static_cast<size_t>(size_hint) + SLACK;

@@ -43,6 +43,10 @@ struct pool_bytes {
     void *source;
 };
 
+/* The `*size` bytes at `data`, all there and whole (the tests', the fuzzer's
+   and the benchmarks' source); `size` must outlive the reads. */
+pool_bytes pool_bytes_in_memory(const uint8_t *data, size_t *size);
+
 /* Reads the pool from `in` into `s` with pieces of about `piece` bytes found
    as the bytes come and read on `threads` threads (none: here, one after the
    other), or in one pass when the pieces cannot give it; `*pieces` (null

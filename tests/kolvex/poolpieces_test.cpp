@@ -72,14 +72,6 @@ std::string padded(const std::string &bytes) {
     return bytes + std::string(POOL_MEMORY_PAD, '\0');
 }
 
-size_t allThere(void *size, size_t) {
-    return *static_cast<size_t *>(size);
-}
-
-int32_t intact(void *) {
-    return 0;
-}
-
 // The pool read in pieces of about `piece` bytes by `threads` threads (none:
 // one after the other); `pieces` tells how many gave it, 0 when one pass
 // read it.
@@ -89,7 +81,7 @@ PoolPtr readInPieces(const std::string &bytes, size_t piece, uint32_t *pieces, u
     size_t size = bytes.size();
     PoolPtr pool = newPool();
     int32_t closed = 1;
-    EXPECT_EQ(pool_read_split(pool.get(), pool_bytes{bytesOf(data), allThere, intact, &size}, piece,
+    EXPECT_EQ(pool_read_split(pool.get(), pool_bytes_in_memory(bytesOf(data), &size), piece,
                               threads, size, &closed, pieces),
               expectedRc);
     EXPECT_EQ(closed, 0);
