@@ -64,7 +64,7 @@ void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size);
    enters the strings read in the id index; false when the file is damaged or
    a piece is not where it should be. */
 bool pool_place_pieces(string_pool *s, const uint8_t *data, size_t size, pool_piece **pieces,
-                       uint32_t n, uint64_t size_hint, uint64_t *ids);
+                       uint32_t n, uint64_t *ids);
 
 /* Copies a placed piece into its room in `s`, enters its strings in the id
    index and frees its arrays; the pieces can be copied at the same time. */

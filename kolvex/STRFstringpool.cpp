@@ -10,6 +10,7 @@
 
 #include "STRFpieces.h"
 #include "datafiles.h"
+#include "mapped.h"
 #include "memcheck.h"
 #include "stringpoolInt.h"
 
@@ -26,6 +27,7 @@ enum : uint32_t {
     READ_PAD = 16,   /* zero bytes kept after the buffered ones */
     NO_ZERO = 0xFFFFFFFFu,
     HEAD_REF = POOL_ID_LIMIT, /* a piece's head for a child with an id */
+    PLACE_SLACK = 8192,       /* bytes counted beyond a file's for room to spare */
 };
 
 struct entry_header {
@@ -515,44 +517,79 @@ template <typename T> void fit(T **p, uint32_t *cap, uint32_t n) {
     *cap = n;
 }
 
-/* Reserves `n` elements for an empty array, when that much can be had. */
+/* Reserves `n` elements for an empty array, when that much can be had. A
+   large one of the C library's is filled from its start, so large pages
+   save most of its page faults. */
 template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n, pool_arena *arena) {
     if (n <= *cap) {
         return;
     }
-    void *q = arena_realloc(arena, NULL, static_cast<size_t>(n) * sizeof(T));
+    size_t bytes = static_cast<size_t>(n) * sizeof(T);
+    void *q = arena_realloc(arena, NULL, bytes);
     if (!q) {
         return;
+    }
+    if (!arena) {
+        mapped_advise_whole(q, bytes);
     }
     arena_free(arena, *p);
     *p = static_cast<T *>(q);
     *cap = static_cast<uint32_t>(n);
 }
 
-/* Sizes the arrays of an empty pool for a file of about `hint` bytes: a
-   header of 6 or 10 bytes per slot (fewer for tails and fillers), a string per
-   header with an id and texts of about half the file. Capped so that a lying
-   hint reserves a bounded amount of address space, untouched until used. */
-void reserve_for(pool_reader *r, string_pool *s, uint64_t hint) {
+/* Elements to reserve in each array of a pool about to be read. */
+struct pool_room_for {
+    uint64_t slots, sparse, strings, texts;
+};
+
+/* For a file of about `hint` bytes: a header of 6 or 10 bytes per slot
+   (fewer for tails and fillers), a string per header with an id and texts of
+   about half the file. Capped so that a lying hint reserves a bounded amount
+   of address space, untouched until used. */
+pool_room_for room_for_bytes(uint64_t hint) {
     if (hint > POOL_HINT_LIMIT) {
         hint = POOL_HINT_LIMIT;
     }
-    reserve(&s->slots, &s->slot_cap, hint / 8 + 1, s->arena);
-    reserve(&s->strings, &s->string_cap, hint / 16 + 2, s->arena);
-    reserve(&s->texts, &s->text_cap, hint / 2 + 1, s->arena);
-    if (!r->ids) {
-        grow_seen(r, static_cast<size_t>(hint / 16 / 64 + 1));
-    }
+    return pool_room_for{hint / 8 + 1, 0, hint / 16 + 2, hint / 2 + 1};
 }
 
-/* Sizes a piece's arrays from what its headers hold, in its arena where
-   growing copies: a slot per header and per head, a string per header with
-   an id, a sparse word per two headers in a block, its texts. */
-void reserve_piece(string_pool *s, const pool_piece &piece) {
-    reserve(&s->slots, &s->slot_cap, piece.headers + 257, s->arena);
-    reserve(&s->strings, &s->string_cap, piece.strings + 2, s->arena);
-    reserve(&s->sparse, &s->sparse_cap, piece.headers / 2 + 8, s->arena);
-    reserve(&s->texts, &s->text_cap, piece.text_bytes + 2, s->arena);
+/* For a piece, from what its headers hold: a slot per header and per head,
+   a string per header with an id, a sparse word per two headers in a block,
+   its texts. */
+pool_room_for room_for_piece(const pool_piece &piece) {
+    return pool_room_for{piece.headers + 257, piece.headers / 2 + 8, piece.strings + 2,
+                         piece.text_bytes + 2};
+}
+
+/* For the pass that takes the `n` pieces of a file of `size` bytes in: what
+   the pieces hold, and room for the bytes between them as for a file. */
+pool_room_for room_with_pieces(pool_piece *const *pieces, uint32_t n, size_t size) {
+    pool_room_for room{};
+    size_t rest = size;
+    for (uint32_t i = 0; i < n; i++) {
+        const string_pool &part = pieces[i]->part;
+        room.slots += pieces[i]->own;
+        room.sparse += part.nsparse;
+        room.strings += part.nstrings;
+        room.texts += part.text_size - 1;
+        rest -= pieces[i]->end - pieces[i]->start;
+    }
+    /* Taking a piece in asks for an element beyond it. */
+    const pool_room_for between = room_for_bytes(rest + PLACE_SLACK);
+    return pool_room_for{room.slots + between.slots, room.sparse + between.strings,
+                         room.strings + between.strings, room.texts + between.texts};
+}
+
+/* Sizes the arrays of an empty pool, and the reader's bitmap of ids when it
+   has none given. */
+void reserve_room(pool_reader *r, string_pool *s, const pool_room_for &room) {
+    reserve(&s->slots, &s->slot_cap, room.slots, s->arena);
+    reserve(&s->strings, &s->string_cap, room.strings, s->arena);
+    reserve(&s->sparse, &s->sparse_cap, room.sparse, s->arena);
+    reserve(&s->texts, &s->text_cap, room.texts, s->arena);
+    if (!r->ids) {
+        grow_seen(r, static_cast<size_t>(room.strings / 64 + 1));
+    }
 }
 
 /* Makes sindex, for ids up to the highest read, all "no string". */
@@ -563,6 +600,7 @@ void index_room(string_pool *s) {
     size_t cap = (static_cast<size_t>(s->count) + 1024) / 1024 * 1024;
     s->sindex = static_cast<uint32_t *>(calloc(cap, sizeof *s->sindex));
     KV_CHECK_ALLOC(s->sindex, "stringpool");
+    mapped_advise_whole(s->sindex, cap * sizeof *s->sindex);
     s->capacity = static_cast<int32_t>(cap);
 }
 
@@ -590,16 +628,12 @@ void finish(string_pool *s) {
     fit(&s->strings, &s->string_cap, s->nstrings + 1);
 }
 
-/* Empties the pool, sizes it for a file of about `size_hint` bytes or for
-   `piece`, and readies the reader for strings that begin with `prefix`. */
-void begin_read(pool_reader *r, string_pool *s, uint64_t size_hint, const std::string &prefix,
-                const pool_piece *piece = nullptr) {
+/* Empties the pool, sizes it, and readies the reader for strings that begin
+   with `prefix`. */
+void begin_read(pool_reader *r, string_pool *s, const pool_room_for &room,
+                const std::string &prefix) {
     pool_empty(s);
-    if (piece) {
-        reserve_piece(s, *piece);
-    } else {
-        reserve_for(r, s, size_hint);
-    }
+    reserve_room(r, s, room);
     r->prefix = static_cast<char *>(malloc(POOL_MAX_STRING));
     KV_CHECK_ALLOC(r->prefix, "stringpool");
     memcpy(r->prefix, prefix.data(), prefix.size());
@@ -621,15 +655,15 @@ void end_read(pool_reader *r) {
 
 /* Reads the pool from the reader's bytes, whose magic has been checked, into
    `s` but for its totals, index and padding. */
-void read_pool_trie(pool_reader *r, string_pool *s, uint64_t size_hint) {
+void read_pool_trie(pool_reader *r, string_pool *s, const pool_room_for &room) {
     r->p += 4;
-    begin_read(r, s, size_hint, std::string());
+    begin_read(r, s, room, std::string());
     read_trie(r, s);
     end_read(r);
 }
 
 int32_t read_pool(pool_reader *r, string_pool *s, uint64_t size_hint) {
-    read_pool_trie(r, s, size_hint);
+    read_pool_trie(r, s, room_for_bytes(size_hint));
     sum_totals(s);
     build_sindex(s);
     finish(s);
@@ -669,7 +703,7 @@ void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size) {
     string_pool *s = &piece->part;
     r.ids = piece->ids;
     uint32_t depth = static_cast<uint32_t>(piece->prefix.size());
-    begin_read(&r, s, 0, piece->prefix, piece);
+    begin_read(&r, s, room_for_piece(*piece), piece->prefix);
     uint8_t bytes[256];
     for (uint32_t i = piece->from; i < piece->to; i++) { /* the heads, with no string recorded */
         entry_header h = read_header(&r);
@@ -692,7 +726,7 @@ void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size) {
 }
 
 bool pool_place_pieces(string_pool *s, const uint8_t *data, size_t size, pool_piece **pieces,
-                       uint32_t n, uint64_t size_hint, uint64_t *ids) {
+                       uint32_t n, uint64_t *ids) {
     /* A run is found once its parent's block is known to be cut, which can be
        after the pieces of a later sibling. */
     std::sort(pieces, pieces + n,
@@ -704,7 +738,7 @@ bool pool_place_pieces(string_pool *s, const uint8_t *data, size_t size, pool_pi
     r.pieces = pieces;
     r.npieces = n;
     r.ids = ids;
-    read_pool_trie(&r, s, size_hint);
+    read_pool_trie(&r, s, room_with_pieces(pieces, n, size));
     if (r.failed || r.next_piece != n) {
         return false;
     }

@@ -24,17 +24,23 @@ void infobase_free(info_base *ib) {
     infobase_init(ib);
 }
 
-/* Appends the records of `chunk` whose number lies in 0 to `highest`. */
+/* Appends the records of `chunk` whose number is not negative; `highest`
+   becomes the highest number kept. */
 static void keep_records(info_base *ib, const unsigned char *chunk, int64_t records,
-                         int32_t highest) {
+                         int32_t *highest) {
     for (int64_t i = 0; i < records; i++) {
         const unsigned char *r = chunk + i * RECORD_SIZE;
         int32_t number = le32(r);
-        if (number < 0 || number > highest) {
+        if (number < 0) {
             continue;
         }
+        *highest = std::max(*highest, number);
         ib->norms[ib->count++] = {number, {le32(r + 4), le32(r + 8), le32(r + 12), le32(r + 16)}};
     }
+}
+
+static bool by_number(const info_record &a, const info_record &b) {
+    return a.number < b.number;
 }
 
 /* Groups the records by number (0 to `highest`), each group in file order:
@@ -62,7 +68,7 @@ static void sort_by_number(info_base *ib, int32_t highest) {
     free(spare);
 }
 
-void infobase_read(info_base *ib, const char *path, int32_t highest) {
+void infobase_read_all(info_base *ib, const char *path) {
     infobase_free(ib);
     FILE *f = fopen(path, "rb");
     if (!f) {
@@ -73,6 +79,7 @@ void infobase_read(info_base *ib, const char *path, int32_t highest) {
     if (total > INT32_MAX) {
         total = INT32_MAX;
     }
+    int32_t highest = 0;
     if (total > 0 && (uint64_t)total <= SIZE_MAX / sizeof(info_record)) {
         info_record *norms = (info_record *)malloc((size_t)total * sizeof *norms);
         KV_CHECK_ALLOC(norms, "kolvex");
@@ -81,7 +88,7 @@ void infobase_read(info_base *ib, const char *path, int32_t highest) {
         for (int64_t done = 0; done < total;) {
             int64_t want = std::min<int64_t>(CHUNK_RECORDS, total - done);
             int64_t got = file_read_at(f, done * RECORD_SIZE, chunk, want * RECORD_SIZE);
-            keep_records(ib, chunk, got / RECORD_SIZE, highest);
+            keep_records(ib, chunk, got / RECORD_SIZE, &highest);
             done += want;
             if (got < want * RECORD_SIZE) {
                 break;
@@ -89,12 +96,16 @@ void infobase_read(info_base *ib, const char *path, int32_t highest) {
         }
     }
     fclose(f);
-    const auto by_number = [](const info_record &a, const info_record &b) {
-        return a.number < b.number;
-    };
     if (!std::is_sorted(ib->norms, ib->norms + ib->count, by_number)) {
         sort_by_number(ib, highest);
     }
+}
+
+void infobase_limit(info_base *ib, int32_t highest) {
+    const info_record *end =
+        std::upper_bound(ib->norms, ib->norms + ib->count, highest,
+                         [](int32_t number, const info_record &r) { return number < r.number; });
+    ib->count = (int32_t)(end - ib->norms);
 }
 
 const info_record *info_first(const info_base *ib, int32_t id) {

@@ -33,9 +33,13 @@ void infobase_init(info_base *ib);
 /* Frees the records; every handle handed out becomes invalid. */
 void infobase_free(info_base *ib);
 
-/* Reads the file at `path`, keeping the records numbered 0 to `highest`.
-   A missing file leaves every list empty. */
-void infobase_read(info_base *ib, const char *path, int32_t highest);
+/* Reads the file at `path`, keeping the records numbered 0 or more. A
+   missing file leaves every list empty. */
+void infobase_read_all(info_base *ib, const char *path);
+
+/* Drops the records numbered above `highest` (the ndata pool's highest id,
+   known once that pool is read, which may be after the file). */
+void infobase_limit(info_base *ib, int32_t highest);
 
 /* 1 when `id` has at least one record, else 0. */
 int32_t info_exists(const info_base *ib, int32_t id);

@@ -11,8 +11,27 @@
 
 namespace {
 
-/* Bytes before each block: the mapping's size, kept aligned as malloc's. */
-enum : size_t { HEADER = 16 };
+enum : size_t {
+    HEADER = 16,                  /* bytes before each block: the mapping's size, kept
+                                     aligned as malloc's */
+    LARGE_PAGE = size_t{2} << 20, /* of the systems that give them on request */
+    ADVISED_MIN = 2 * LARGE_PAGE, /* smaller blocks gain too little from them */
+};
+
+/* Asks for large pages under the whole pages of n bytes at p. */
+void advise_large_pages(void *p, size_t n) {
+#if defined(MADV_HUGEPAGE)
+    const uintptr_t page = 4096;
+    uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    uintptr_t to = (reinterpret_cast<uintptr_t>(p) + n) & ~(page - 1);
+    if (to > from) {
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    }
+#else
+    (void)p;
+    (void)n;
+#endif
+}
 
 void *map_bytes(size_t n, bool whole) {
 #if defined(_WIN32)
@@ -23,13 +42,9 @@ void *map_bytes(size_t n, bool whole) {
     if (p == MAP_FAILED) {
         return NULL;
     }
-#if defined(MADV_HUGEPAGE)
     if (whole) { /* a fault per 2 MB instead of per 4 KB */
-        madvise(p, n, MADV_HUGEPAGE);
+        advise_large_pages(p, n);
     }
-#else
-    (void)whole;
-#endif
     return p;
 #endif
 }
@@ -64,5 +79,11 @@ void *mapped_alloc(size_t n, bool whole) {
 void mapped_free(void *p) {
     if (p) {
         unmap_bytes(static_cast<char *>(p) - HEADER, mapping_size(p));
+    }
+}
+
+void mapped_advise_whole(void *p, size_t n) {
+    if (n >= ADVISED_MIN) {
+        advise_large_pages(p, n);
     }
 }

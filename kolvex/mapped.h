@@ -3,7 +3,8 @@
  * file of a pool read on several threads, and the arena its pieces are read
  * into (arena.h). Freeing a large block the C library mapped itself makes it
  * raise the size from which it maps blocks; later large blocks then come
- * from its heap, where they stay resident after they are freed.
+ * from its heap, where they stay resident after they are freed. Also large
+ * pages for a pool's own large arrays, which the C library holds.
  */
 #ifndef KOLVEX_MAPPED_H
 #define KOLVEX_MAPPED_H
@@ -17,5 +18,11 @@ void *mapped_alloc(size_t n, bool whole);
 
 /* Gives back a block of mapped_alloc (null allowed). */
 void mapped_free(void *p);
+
+/* Asks for large pages under the `n` bytes at `p`, a block of the C
+   library's that is to be written from its start: a page fault per 2 MB
+   instead of per 4 KB. Blocks smaller than a few large pages are left as
+   they are. */
+void mapped_advise_whole(void *p, size_t n);
 
 #endif

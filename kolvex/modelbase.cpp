@@ -72,27 +72,36 @@ static uint64_t read_cost(const char *dir, const char *name) {
     return data_path(path, "%s/%s", dir, name) == 0 ? data_size_hint(path) : 0;
 }
 
-/* The required files share nothing, so the large ones are read at the same
-   time; the info records need the ndata pool's highest id and come after. */
+/* The optional info records, all of them: the ndata pool's highest id,
+   which limits them, is known once every read is done. */
+static void read_info(void *arg) {
+    base_read *r = (base_read *)arg;
+    char path[DATA_PATH_SIZE];
+    if (data_path(path, "%s/ninfo.bin", r->dir) == 0) {
+        infobase_read_all(&r->mb->info, path);
+    }
+    r->result = 0;
+}
+
+/* The files share nothing, so the large ones are read at the same time. */
 int32_t modelbase_open(model_base *mb, const char *dir) {
-    base_read reads[4];
-    const parallel_job jobs[4] = {
+    base_read reads[5];
+    const parallel_job jobs[5] = {
         {read_ndata, &reads[0], 0}, /* on the calling thread anyway */
         {read_sdata, &reads[1], read_cost(dir, "sdata.bin")},
         {read_nsdata, &reads[2], read_cost(dir, "nsdata.bin")},
-        {read_models_and_pictures, &reads[3], read_cost(dir, "models.bin")}};
+        {read_models_and_pictures, &reads[3], read_cost(dir, "models.bin")},
+        {read_info, &reads[4], read_cost(dir, "ninfo.bin")}};
     for (base_read &r : reads) {
         r = base_read{mb, dir, -1};
     }
-    parallel_run(jobs, 4);
+    parallel_run(jobs, 5);
     for (const base_read &r : reads) {
         if (r.result < 0) {
+            infobase_free(&mb->info);
             return -1;
         }
     }
-    char path[DATA_PATH_SIZE];
-    if (data_path(path, "%s/ninfo.bin", dir) == 0) {
-        infobase_read(&mb->info, path, pool_count(mb->ndata));
-    }
+    infobase_limit(&mb->info, pool_count(mb->ndata));
     return 0;
 }

@@ -22,6 +22,8 @@ inline raw_header header_at(const uint8_t *p) {
     return raw_header{id, p[size - 2], p[size - 1], size};
 }
 
+enum : uint32_t { HEADER_MOST = 10 }; /* bytes of the longest header */
+
 inline uint32_t header_size(const uint8_t *p) {
     return le32(p) != 0 ? 10 : 6;
 }
@@ -68,6 +70,7 @@ public:
 
 private:
     bool need(size_t n);
+    bool need_header();
     bool next_header(raw_header *h, uint32_t length);
     bool descend(raw_header h, uint32_t depth);
     bool push_frame(const raw_header &h, uint32_t depth, size_t start);
@@ -82,7 +85,10 @@ private:
     void (*found_)(void *, pool_piece *, size_t);
     void *context_;
     std::string prefix_;
-    std::vector<split_frame> stack_;
+    /* The entries being walked, frames_[0 .. top_ - 1]; frames above stay
+       for reuse, as a fresh one per entry cost a tenth of the walk. */
+    std::vector<split_frame> frames_;
+    size_t top_ = 0;
     size_t pos_ = 4; /* after the magic */
     size_t avail_ = 0;
     bool ended_ = false;
@@ -101,10 +107,15 @@ inline bool splitter::need(size_t n) {
     return n <= avail_;
 }
 
+/* True when the whole header here can be read. */
+bool splitter::need_header() {
+    return need(pos_ + 4) && need(pos_ + header_size(in_.data + pos_));
+}
+
 /* Reads the header here, of an entry whose string has `length` bytes, and
    steps over it; false when the bytes end in it or it is damaged. */
 inline bool splitter::next_header(raw_header *h, uint32_t length) {
-    if (!need(pos_ + 4) || !need(pos_ + header_size(in_.data + pos_))) {
+    if (pos_ + HEADER_MOST > avail_ && !need_header()) {
         return false;
     }
     *h = header_at(in_.data + pos_);
@@ -125,8 +136,8 @@ bool splitter::run() {
     if (root.count != 0 && !descend(root, 0)) {
         return false;
     }
-    while (!stack_.empty()) {
-        split_frame &f = stack_.back();
+    while (top_ > 0) {
+        split_frame &f = frames_[top_ - 1];
         if (f.index == f.count) {
             if (!pop_frame()) {
                 return false;
@@ -176,33 +187,39 @@ bool splitter::push_frame(const raw_header &h, uint32_t depth, size_t start) {
     if (depth >= POOL_MAX_STRING) {
         return false;
     }
-    split_frame f{};
-    f.next_header = pos_;
-    f.count = h.count;
-    f.first = h.first;
-    f.depth = depth;
-    f.start = start;
+    size_t headers = pos_;
     for (uint32_t i = 0; i < h.count; i++) {
         raw_header child;
         if (!next_header(&child, depth + 1)) {
             return false;
         }
     }
-    stack_.push_back(f);
+    if (top_ == frames_.size()) {
+        frames_.emplace_back();
+    }
+    split_frame &f = frames_[top_++];
+    f.next_header = headers;
+    f.index = 0;
+    f.count = h.count;
+    f.first = h.first;
+    f.depth = depth;
+    f.start = start;
+    f.in_run = false;
+    f.cut = false;
     return true;
 }
 
 /* The entry on top has no children left: its block ends here. */
 bool splitter::pop_frame() {
-    split_frame &f = stack_.back();
+    split_frame &f = frames_[top_ - 1];
     f.cut = f.cut || pos_ - f.start > sizes_.most;
     if (f.cut) {
         close_run(&f, f.count, pos_, counts_);
     }
     size_t start = f.start;
     bool cut = f.cut;
-    stack_.pop_back();
-    if (!stack_.empty()) {
+    top_--;
+    if (top_ > 0) {
         child_done(start, cut);
     }
     return true;
@@ -211,10 +228,10 @@ bool splitter::pop_frame() {
 /* The block of the top entry's current child, which began at `start`, ends
    here; `cut` when pieces were found inside it. */
 void splitter::child_done(size_t start, bool cut) {
-    if (stack_.empty()) {
+    if (top_ == 0) {
         return; /* the root's own chain */
     }
-    split_frame *f = &stack_.back();
+    split_frame *f = &frames_[top_ - 1];
     if (cut) {
         close_run(f, f->child, f->child_from, f->child_counts);
         f->cut = true;

@@ -63,13 +63,13 @@ void piece_found(void *context, pool_piece *piece, size_t limit) {
 
 /* Reads the bytes with the pieces read already; false when one pass must
    read them. */
-bool read_with_pieces(string_pool *s, threads_read *t, size_t size, uint64_t hint) {
+bool read_with_pieces(string_pool *s, threads_read *t, size_t size) {
     std::vector<pool_piece *> pieces;
     for (pool_piece &piece : t->pieces) {
         pieces.push_back(&piece);
     }
     uint32_t n = static_cast<uint32_t>(pieces.size());
-    if (!pool_place_pieces(s, t->data, size, pieces.data(), n, hint, t->ids)) {
+    if (!pool_place_pieces(s, t->data, size, pieces.data(), n, t->ids)) {
         return false;
     }
     t->jobs.clear();
@@ -113,7 +113,7 @@ int32_t pool_read_split(string_pool *s, const pool_bytes &in, size_t piece, unsi
     size_t size = in.wait(in.source, SIZE_MAX);
     *closed = in.close(in.source);
     workers.wait();
-    bool read = *closed == 0 && walked && read_with_pieces(s, &t, size, size_hint);
+    bool read = *closed == 0 && walked && read_with_pieces(s, &t, size);
     if (pieces) {
         *pieces = read ? static_cast<uint32_t>(t.pieces.size()) : 0;
     }
