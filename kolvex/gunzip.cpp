@@ -66,6 +66,7 @@ struct gunzip_stream {
     size_t whole_cap;        /* its size */
     size_t whole_written;    /* decoder: bytes inflated into it */
     size_t produced;         /* whole_written as the reader may see it; guarded */
+    size_t wanted;           /* what the reader waits for; guarded */
     bool overflow;           /* decoder: the file inflates to more than whole_cap */
 };
 
@@ -110,7 +111,9 @@ void out_wrote(gunzip_stream *s, uint32_t n) {
         s->whole_written += n;
         std::lock_guard<std::mutex> guard(s->lock);
         s->produced = s->whole_written;
-        s->changed.notify_all();
+        if (s->produced >= s->wanted) { /* waking the reader sooner only costs */
+            s->changed.notify_all();
+        }
     }
 }
 
@@ -320,6 +323,7 @@ gunzip_stream *gunzip_open_whole(const char *path, uint8_t *buffer, size_t capac
 
 size_t gunzip_wait(gunzip_stream *s, size_t want) {
     std::unique_lock<std::mutex> guard(s->lock);
+    s->wanted = want;
     s->changed.wait(guard, [s, want] { return s->produced >= want || s->state != RUNNING; });
     return s->produced;
 }

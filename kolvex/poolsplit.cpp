@@ -22,7 +22,10 @@ inline raw_header header_at(const uint8_t *p) {
     return raw_header{id, p[size - 2], p[size - 1], size};
 }
 
-enum : uint32_t { HEADER_MOST = 10 }; /* bytes of the longest header */
+enum : uint32_t {
+    HEADER_MOST = 10,        /* bytes of the longest header */
+    WAIT_AHEAD = 256u << 10, /* bytes waited for beyond those needed */
+};
 
 inline uint32_t header_size(const uint8_t *p) {
     return le32(p) != 0 ? 10 : 6;
@@ -100,9 +103,10 @@ inline bool splitter::need(size_t n) {
     if (n <= avail_) {
         return true;
     }
-    if (!ended_) {
-        avail_ = in_.wait(in_.source, n);
-        ended_ = avail_ < n;
+    if (!ended_) { /* waiting for a little more wakes this thread less often */
+        size_t want = n + WAIT_AHEAD;
+        avail_ = in_.wait(in_.source, want);
+        ended_ = avail_ < want;
     }
     return n <= avail_;
 }
