@@ -110,6 +110,23 @@ private:
     static inline fs::path dir_;
 };
 
+// The baseline runs first: the engine's large arrays ask for large pages,
+// and once freed the C library hands their memory to later blocks, which
+// would make the baseline's own buffers cheaper.
+void BM_ZlibReadSameFiles(benchmark::State &state) {
+    const fs::path dir = catalogueDir(fullPartNumbers);
+    readHeldFiles(dir); // a warm page cache, as the engine's side has
+    for (auto _ : state) {
+        std::vector<std::string> buffers = readHeldFiles(dir);
+        benchmark::DoNotOptimize(buffers.data());
+        // Freeing is left out on both sides (FreeBase is not timed either).
+        state.PauseTiming();
+        buffers = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ZlibReadSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_InitBaseAndModelLoad(benchmark::State &state) {
     SharedEngine::close();
     const fs::path dir = catalogueDir(fullPartNumbers);
@@ -127,19 +144,6 @@ void BM_InitBaseAndModelLoad(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_InitBaseAndModelLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_ZlibReadSameFiles(benchmark::State &state) {
-    const fs::path dir = catalogueDir(fullPartNumbers);
-    for (auto _ : state) {
-        std::vector<std::string> buffers = readHeldFiles(dir);
-        benchmark::DoNotOptimize(buffers.data());
-        // Freeing is left out on both sides (FreeBase is not timed either).
-        state.PauseTiming();
-        buffers = {};
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_ZlibReadSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The gzip files among them, compressed, each read whole.
 std::vector<std::string> packedHeldFiles(const fs::path &dir) {

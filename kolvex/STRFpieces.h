@@ -35,7 +35,8 @@ struct pool_piece {
     uint8_t first;       /* byte of the parent's child 0 */
     uint32_t from, to;   /* the children whose blocks it holds: indexes from .. to - 1 */
     size_t start, end;   /* its bytes */
-    uint64_t headers;    /* entry headers in its bytes */
+    uint64_t slots;      /* that its headers get besides its heads */
+    uint64_t sparse;     /* words of the bitmaps of its blocks with fillers */
     uint64_t strings;    /* of them with an id */
     uint64_t text_bytes; /* of their strings, with the zeros */
     uint64_t *ids;       /* the file's bitmap of ids used (POOL_IDS_WORDS words, zero at

@@ -553,11 +553,10 @@ pool_room_for room_for_bytes(uint64_t hint) {
     return pool_room_for{hint / 8 + 1, 0, hint / 16 + 2, hint / 2 + 1};
 }
 
-/* For a piece, from what its headers hold: a slot per header and per head,
-   a string per header with an id, a sparse word per two headers in a block,
-   its texts. */
+/* For a piece, from what the walk counted in its headers, and its heads:
+   no more than a block's 256 children. */
 pool_room_for room_for_piece(const pool_piece &piece) {
-    return pool_room_for{piece.headers + 257, piece.headers / 2 + 8, piece.strings + 2,
+    return pool_room_for{piece.slots + 257, piece.sparse + 8, piece.strings + 2,
                          piece.text_bytes + 2};
 }
 

@@ -33,13 +33,19 @@ inline uint32_t header_size(const uint8_t *p) {
 
 /* What the headers read up to some place hold, to size a piece's arrays. */
 struct split_counts {
-    uint64_t headers;
+    uint64_t slots;      /* that one pass gives them */
+    uint64_t sparse;     /* words of the bitmaps of their blocks with fillers */
     uint64_t strings;    /* headers with an id */
     uint64_t text_bytes; /* of their strings, with the zeros */
 };
 
 inline bool damaged(const raw_header &h) {
     return h.first + h.count > 256;
+}
+
+/* An entry with no id and no children: it gets no slot. */
+inline bool filler(const raw_header &h) {
+    return h.id <= 0 && h.count == 0;
 }
 
 /* An entry whose children are being walked. */
@@ -124,7 +130,6 @@ inline bool splitter::next_header(raw_header *h, uint32_t length) {
     }
     *h = header_at(in_.data + pos_);
     pos_ += h->size;
-    counts_.headers++;
     if (h->id > 0) {
         counts_.strings++;
         counts_.text_bytes += length + 1;
@@ -170,6 +175,7 @@ bool splitter::run() {
    end or to an entry whose children are walked in turn. */
 bool splitter::descend(raw_header h, uint32_t depth) {
     size_t start = pos_;
+    uint32_t links = 0;
     while (h.id <= 0 && h.count == 1) {
         if (depth >= POOL_MAX_STRING) {
             return false;
@@ -178,6 +184,12 @@ bool splitter::descend(raw_header h, uint32_t depth) {
         if (!next_header(&h, depth)) {
             return false;
         }
+        links++;
+    }
+    /* A chain that ends at a string with no children is one slot, its
+       entry's; any other gets a slot per link but a filler at its end. */
+    if (h.id <= 0 || h.count != 0) {
+        counts_.slots += links - (links > 0 && filler(h) ? 1 : 0);
     }
     if (h.count == 0) {
         child_done(start, false);
@@ -192,11 +204,17 @@ bool splitter::push_frame(const raw_header &h, uint32_t depth, size_t start) {
         return false;
     }
     size_t headers = pos_;
+    uint32_t slots = 0;
     for (uint32_t i = 0; i < h.count; i++) {
         raw_header child;
         if (!next_header(&child, depth + 1)) {
             return false;
         }
+        slots += filler(child) ? 0 : 1;
+    }
+    counts_.slots += slots;
+    if (slots != 0 && slots != h.count) {
+        counts_.sparse += (h.count + 31u) / 32u;
     }
     if (top_ == frames_.size()) {
         frames_.emplace_back();
@@ -273,7 +291,8 @@ void splitter::emit(const split_frame &f, uint32_t to, size_t end, const split_c
     piece.to = to;
     piece.start = f.run_start;
     piece.end = end;
-    piece.headers = counts.headers - f.run_counts.headers;
+    piece.slots = counts.slots - f.run_counts.slots;
+    piece.sparse = counts.sparse - f.run_counts.sparse;
     piece.strings = counts.strings - f.run_counts.strings;
     piece.text_bytes = counts.text_bytes - f.run_counts.text_bytes;
     /* The bytes a reader may look at past its last header stay put. */
