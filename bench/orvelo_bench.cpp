@@ -53,6 +53,7 @@ constexpr int kHeavyMarks = 60;
 constexpr int32_t kHeavyModel = 1;
 constexpr int32_t kHeavyGroup = 1;
 constexpr int32_t kHeavyAssembly = 2;
+constexpr int32_t kHeavySibling = 3; // the same list with a picture of its own
 
 // ---- the catalogue with one heavy assembly ----
 
@@ -114,13 +115,17 @@ void WriteHeavyCatalogue(const fs::path &dir) {
             cat.info.push_back({p + 1, {1, 0, 0, 0}});
         }
     }
-    model.assemblies.children.push_back(
-        {kHeavyGroup, {groupName, 0, 0, 0}, {{kHeavyAssembly, {assemblyName, 0, 1, 1}, {}}}});
-    catalog::Picture &picture = cat.pictures[1];
-    picture.image = HeavyPicture();
-    for (int i = 0; i < kHeavyMarks; ++i) {
-        const QPoint at = CalloutPoint(i);
-        picture.callouts.push_back({at.x(), at.y(), std::to_string(i + 1)});
+    model.assemblies.children.push_back({kHeavyGroup,
+                                         {groupName, 0, 0, 0},
+                                         {{kHeavyAssembly, {assemblyName, 0, 1, 1}, {}},
+                                          {kHeavySibling, {assemblyName, 0, 2, 1}, {}}}});
+    for (int number : {1, 2}) {
+        catalog::Picture &picture = cat.pictures[number];
+        picture.image = HeavyPicture();
+        for (int i = 0; i < kHeavyMarks; ++i) {
+            const QPoint at = CalloutPoint(i);
+            picture.callouts.push_back({at.x(), at.y(), std::to_string(i + 1)});
+        }
     }
     catalog::writeCatalogue(dir, cat);
 }
@@ -170,12 +175,13 @@ struct TCatalogue {
     int32_t Model;
     int32_t Group;    // opened to reach the assembly
     int32_t Assembly; // the assembly shown
+    int32_t Sibling;  // one with another picture, shown in turn with it; 0 for none
 };
 
 const TCatalogue kCatalogues[] = {
-    {"demo", 101, 1, 2},                     // "Блок цилиндров": 23 parts, 15 marks
-    {"large", synthetic::benchModel, 1, 65}, // parts list 1 of the synthetic model
-    {"heavy", kHeavyModel, kHeavyGroup, kHeavyAssembly},
+    {"demo", 101, 1, 2, 0},                     // "Блок цилиндров": 23 parts, 15 marks
+    {"large", synthetic::benchModel, 1, 65, 0}, // parts list 1 of the synthetic model
+    {"heavy", kHeavyModel, kHeavyGroup, kHeavyAssembly, kHeavySibling},
 };
 
 fs::path DataFolder(const TCatalogue &catalogue) {
@@ -188,7 +194,7 @@ fs::path DataFolder(const TCatalogue &catalogue) {
         synthetic::ensure(dir, synthetic::Size::full());
         return dir;
     }
-    const fs::path dir = kSyntheticRoot / "heavy_assembly";
+    const fs::path dir = kSyntheticRoot / "heavy_assemblies";
     if (!fs::exists(dir / "pics.bin")) {
         WriteHeavyCatalogue(dir);
     }
@@ -256,9 +262,13 @@ void OpenCatalogue(benchmark::State &state, const TCatalogue &catalogue) {
     }
 }
 
-// ShowAssembly of the catalogue's assembly, painted, with its picture fitted
-// to the visible area or at 1:1.
-void ShowAssembly(benchmark::State &state, const TCatalogue &catalogue, bool fit) {
+// How ShowAssembly is timed: the same assembly again with its picture at 1:1
+// or fitted to the visible area, or in turn with its sibling, fitted, so
+// that every call decodes a picture.
+enum class TShow { Actual, Fit, InTurn };
+
+// ShowAssembly of the catalogue's assembly, painted.
+void ShowAssembly(benchmark::State &state, const TCatalogue &catalogue, TShow show) {
     TProgramFolder *folder = Folder(catalogue);
     if (folder == nullptr || !OpenBase(folder->Path())) {
         state.SkipWithError("the catalogue does not open");
@@ -268,21 +278,27 @@ void ShowAssembly(benchmark::State &state, const TCatalogue &catalogue, bool fit
         TfrmMain window(folder->Path());
         window.show();
         window.WorkStruct()->Activate();
-        if (fit) {
-            window.PictureStage()->FitToView();
-        } else {
+        if (show == TShow::Actual) {
             window.PictureStage()->ShowActualSize();
+        } else {
+            window.PictureStage()->FitToView();
         }
         QTreeWidgetItem *group = FindItem(window.AssemblyTree(), catalogue.Group);
         if (group != nullptr) {
             group->setExpanded(true);
         }
         QTreeWidgetItem *item = FindItem(window.AssemblyTree(), catalogue.Assembly);
-        if (item == nullptr) {
+        QTreeWidgetItem *sibling =
+            show == TShow::InTurn ? FindItem(window.AssemblyTree(), catalogue.Sibling) : item;
+        if (item == nullptr || sibling == nullptr) {
             state.SkipWithError("no such assembly");
         } else {
-            window.AssemblyTree()->setCurrentItem(item);
+            bool first = true;
             for (auto _ : state) {
+                // Moving the current item only starts the tree's delayed open,
+                // which does not run out during an iteration.
+                window.AssemblyTree()->setCurrentItem(first ? item : sibling);
+                first = !first;
                 window.ShowAssembly();
                 QCoreApplication::processEvents();
                 // The marks shown before go by deleteLater, which the program's
@@ -307,11 +323,15 @@ void RegisterAll() {
                                      OpenCatalogue, catalogue)
             ->Unit(benchmark::kMillisecond);
     }
+    const std::pair<TShow, const char *> shows[] = {
+        {TShow::Actual, "/actual"}, {TShow::Fit, "/fit"}, {TShow::InTurn, "/in_turn"}};
     for (const TCatalogue &catalogue : kCatalogues) {
-        for (const bool fit : {false, true}) {
-            const std::string name =
-                std::string("ShowAssembly/") + catalogue.Name + (fit ? "/fit" : "/actual");
-            benchmark::RegisterBenchmark(name.c_str(), ShowAssembly, catalogue, fit)
+        for (const auto &[show, suffix] : shows) {
+            if (show == TShow::InTurn && catalogue.Sibling == 0) {
+                continue;
+            }
+            const std::string name = std::string("ShowAssembly/") + catalogue.Name + suffix;
+            benchmark::RegisterBenchmark(name.c_str(), ShowAssembly, catalogue, show)
                 ->Unit(benchmark::kMillisecond);
         }
     }
@@ -323,5 +343,5 @@ int main(int argc, char **argv) {
     return bench::runInApplication(argc, argv, RegisterAll,
                                    {{"StartToStartPage/demo", 30},
                                     {"StartToStartPage/large", 200},
-                                    {"ShowAssembly/heavy", 16}});
+                                    {"ShowAssembly/heavy/in_turn", 16}});
 }
