@@ -114,6 +114,8 @@ void TfrmFind::DoFindAction(const RHelpAction &request) {
 // A mode that is not a number throws before anything changes. Run while a
 // search lets events run, it makes that search's rows unwanted: they would
 // land under the new columns, and the search would count as the last one.
+// The label's word on the last search no longer holds; searching at every
+// key, the text typed is searched again the new way at once.
 void TfrmFind::SetFind(const QString &mode, const QString &columnsFile, const QString &caption) {
     searchMode = StrToInt(mode);
     searchOutdated = !searchEnabled;
@@ -121,11 +123,17 @@ void TfrmFind::SetFind(const QString &mode, const QString &columnsFile, const QS
         resultList->LoadList(columnsFile);
         resultList->FitLastColumn();
     }
-    const TQuietErrors quiet(*findStruct);
-    if (TSkSpeedButton *button = findStruct->GetSpButton(QStringLiteral("but_gde"))) {
-        button->setText(caption);
+    {
+        const TQuietErrors quiet(*findStruct);
+        if (TSkSpeedButton *button = findStruct->GetSpButton(QStringLiteral("but_gde"))) {
+            button->setText(caption);
+        }
     }
     lastText.clear();
+    ShowInfo({});
+    if (fastFind) {
+        RunSearch();
+    }
 }
 
 // Errors of the look-ups are quiet: the caller holds a TQuietErrors.
@@ -287,14 +295,15 @@ void TfrmFind::AddResultRow(const RPartRow &row, QHash<int32_t, QString> &captio
     item->setText(2, *caption);
 }
 
-// The same command as the description's own choice of the number search.
+// The same command as the description's own choice of the number search,
+// given the number first so that searching at every key searches it alone.
 void TfrmFind::SearchForNumber(const QString &number) {
-    findStruct->RunAction(
-        QStringLiteral("set_find*0*data\\caption_find_number.txt*По номеру детали"));
     if (findEdit != nullptr) {
         findEdit->setText(number);
-        RunSearch();
     }
+    findStruct->RunAction(
+        QStringLiteral("set_find*0*data\\caption_find_number.txt*По номеру детали"));
+    RunSearch();
 }
 
 // ---- going to the part ----

@@ -268,6 +268,25 @@ TEST_F(SearchWindow, TheSameTextDoesNotSearchAgainUntilTheModeIsSet) {
     EXPECT_TRUE(find.LastText().isEmpty());
 }
 
+// The text typed stays; what the label said of the other kind of search
+// goes with it.
+TEST_F(SearchWindow, ChoosingTheOtherKindSearchesTheTypedTextAgain) {
+    Type(QStringLiteral("крыш"));
+    ASSERT_EQ(Info(), Text("label_not_found")); // not a number
+    Mode(1);
+    EXPECT_EQ(Column(1), (QStringList{"Крышка"}));
+    EXPECT_TRUE(Info().isEmpty());
+
+    QTest::mouseClick(Find().FindStruct()->GetCheckBox(QStringLiteral("ch_fast_find")),
+                      Qt::LeftButton);
+    ASSERT_FALSE(Find().FastFind());
+    Mode(0);
+    EXPECT_TRUE(Column(0).isEmpty()); // waits for Enter
+    EXPECT_TRUE(Info().isEmpty());
+    QTest::keyClick(Find().FindEdit(), Qt::Key_Return);
+    EXPECT_EQ(Info(), Text("label_not_found"));
+}
+
 TEST_F(SearchWindow, WithoutFastFindOnlyEnterSearches) {
     TfrmFind &find = Find();
     TSkCheckBox *box = find.FindStruct()->GetCheckBox(QStringLiteral("ch_fast_find"));
