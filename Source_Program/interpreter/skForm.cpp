@@ -350,13 +350,24 @@ bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
         return QDialog::eventFilter(watched, event);
     }
     auto *widget = static_cast<QWidget *>(watched);
+    const auto *key = static_cast<QKeyEvent *>(event);
     if (event->type() == QEvent::KeyPress) {
-        const bool travelling = event == previewedKey && previewedAt != nullptr &&
-                                widget == previewedAt->parentWidget();
+        // Seen already: travelling up to the parents, or handed to this
+        // filter again at its first widget, which the application does when
+        // the key's action made a described window: that window's filter
+        // joined the application's while the press passed through them. The
+        // window system's presses are told apart by their time stamps.
+        const bool seen = event == previewedKey && key->timestamp() == previewedTime &&
+                          key->key() == previewedCode && previewedAt != nullptr &&
+                          (widget == previewedAt->parentWidget() || widget == previewedFirst);
+        if (!seen) {
+            previewedTime = key->timestamp();
+            previewedCode = key->key();
+            previewedFirst = widget;
+        }
         previewedKey = event;
         previewedAt = widget;
-        if (!travelling) {
-            const auto *key = static_cast<QKeyEvent *>(event);
+        if (!seen) {
             // Asking the window system for the Latin key costs a round trip:
             // only for a press that may need it.
             const int latinKey = IsLatinLetterOrDigit(key->key()) ? 0 : LatinKeyOfPress(*key);

@@ -147,5 +147,8 @@ private:
     bool fitting = false;          // inside a fit made once the window was framed
     QElapsedTimer shownAt;         // since the last show
     const QEvent *previewedKey = nullptr; // the key press seen last, while it travels
-    QPointer<QWidget> previewedAt;        // the widget it was seen at
+    quint64 previewedTime = 0;            // its time stamp
+    int previewedCode = 0;                // and key
+    QPointer<QWidget> previewedFirst;     // the widget it was seen at first
+    QPointer<QWidget> previewedAt;        // and last
 };

@@ -170,6 +170,36 @@ a=F2*rename
     EXPECT_EQ(log.actions, QStringList({"rename"}));
 }
 
+// A hot key whose action makes a described window, as the search window
+// is made on first use: the new window's key preview joins the
+// application's filters while the press passes through them, and the
+// application then hands the press to this window's filter again.
+TEST_F(DescribedForm, KeyWhoseActionMakesAWindowIsSeenOnce) {
+    AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
+type=form
+[Box]
+type=edit_box
+[Keys]
+type=hot_key
+a=F3*find
+)"));
+    TSkStract &stract = Load(QStringLiteral("d.txt"));
+    Window->show();
+    QWidget *box = stract.GetEditBox(QStringLiteral("Box"));
+    QStringList actions;
+    std::vector<std::unique_ptr<TSkForm>> made;
+    stract.OnAction = [this, &actions, &made](const RHelpAction &request) {
+        actions.append(request.Action);
+        if (made.empty()) { // made on first use
+            made.push_back(std::make_unique<TSkForm>(Window.get()));
+        }
+    };
+    QTest::keyClick(box, Qt::Key_F3);
+    EXPECT_EQ(actions, QStringList({"find"}));
+    QTest::keyClick(box, Qt::Key_F3); // a press of its own
+    EXPECT_EQ(actions, QStringList({"find", "find"}));
+}
+
 struct REscCase {
     const char *formKeys;
     bool closes;
