@@ -152,15 +152,18 @@ TEST_F(DescribedForm, TheFocusFollowsThePageShown) {
     EXPECT_EQ(Window->focusWidget(), first);
 }
 
-TEST_F(DescribedForm, KeyPressedInAControlIsSeenOnce) {
-    AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
+// An edit box and a hot key that its box ignores.
+const char *const kBoxAndKey = R"([Main]
 type=form
 [Box]
 type=edit_box
 [Keys]
 type=hot_key
 a=F2*rename
-)"));
+)";
+
+TEST_F(DescribedForm, KeyPressedInAControlIsSeenOnce) {
+    AddMember(QStringLiteral("d.txt"), QString::fromLatin1(kBoxAndKey));
     TSkStract &stract = Load(QStringLiteral("d.txt"));
     TActionLog log;
     log.Attach(stract);
@@ -175,14 +178,7 @@ a=F2*rename
 // application's filters while the press passes through them, and the
 // application then hands the press to this window's filter again.
 TEST_F(DescribedForm, KeyWhoseActionMakesAWindowIsSeenOnce) {
-    AddMember(QStringLiteral("d.txt"), QStringLiteral(R"([Main]
-type=form
-[Box]
-type=edit_box
-[Keys]
-type=hot_key
-a=F3*find
-)"));
+    AddMember(QStringLiteral("d.txt"), QString::fromLatin1(kBoxAndKey));
     TSkStract &stract = Load(QStringLiteral("d.txt"));
     Window->show();
     QWidget *box = stract.GetEditBox(QStringLiteral("Box"));
@@ -194,10 +190,10 @@ a=F3*find
             made.push_back(std::make_unique<TSkForm>(Window.get()));
         }
     };
-    QTest::keyClick(box, Qt::Key_F3);
-    EXPECT_EQ(actions, QStringList({"find"}));
-    QTest::keyClick(box, Qt::Key_F3); // a press of its own
-    EXPECT_EQ(actions, QStringList({"find", "find"}));
+    QTest::keyClick(box, Qt::Key_F2);
+    EXPECT_EQ(actions, QStringList({"rename"}));
+    QTest::keyClick(box, Qt::Key_F2); // a press of its own
+    EXPECT_EQ(actions, QStringList({"rename", "rename"}));
 }
 
 struct REscCase {
