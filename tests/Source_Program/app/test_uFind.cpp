@@ -395,6 +395,26 @@ TEST_F(SearchWindow, ReopenedTheQueryBoxHasTheFocusAndItsTextSelected) {
     EXPECT_EQ(selected, QStringLiteral("123"));
 }
 
+// F3 makes the search window the first time: the window opens once, and
+// stays closed once closed.
+TEST_F(CatalogueWindowTest, TheFirstF3OpensTheSearchWindowOnce) {
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(SearchCatalogue()));
+    int shown = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            shown++;
+            modal->close();
+        }
+    });
+    closer.start(10);
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    closer.stop();
+    EXPECT_EQ(shown, 1);
+    ASSERT_NE(Window->FindWindow(), nullptr);
+    EXPECT_FALSE(Window->FindWindow()->isVisible());
+}
+
 TEST_F(SearchWindow, AResultInNoPartsListDoesNothing) {
     Type(QStringLiteral("777"));
     ASSERT_EQ(Column(0), (QStringList{"777"}));
