@@ -399,8 +399,9 @@ uint32_t placed_sub(const pool_piece *piece, uint32_t sub) {
 }
 
 /* Makes room for `n` more elements of `*p`, whose `*used` grows by n. */
-template <typename T> void take_room(T **p, uint32_t *cap, uint32_t *used, uint32_t n) {
-    pool_room(p, cap, static_cast<size_t>(*used) + n + 1);
+template <typename T>
+void take_room(T **p, uint32_t *cap, uint32_t *used, uint32_t n, pool_arena *arena) {
+    pool_room(p, cap, static_cast<size_t>(*used) + n + 1, arena);
     *used += n;
 }
 
@@ -420,10 +421,10 @@ void take_piece(pool_reader *r, string_pool *s, pool_cursor *c) {
     piece->sparse_base = s->nsparse;
     piece->string_base = s->nstrings + 1;
     piece->text_base = s->text_size;
-    take_room(&s->slots, &s->slot_cap, &s->nslots, own);
-    take_room(&s->sparse, &s->sparse_cap, &s->nsparse, part->nsparse);
-    take_room(&s->strings, &s->string_cap, &s->nstrings, part->nstrings);
-    take_room(&s->texts, &s->text_cap, &s->text_size, part->text_size - 1);
+    take_room(&s->slots, &s->slot_cap, &s->nslots, own, s->arena);
+    take_room(&s->sparse, &s->sparse_cap, &s->nsparse, part->nsparse, s->arena);
+    take_room(&s->strings, &s->string_cap, &s->nstrings, part->nstrings, s->arena);
+    take_room(&s->texts, &s->text_cap, &s->text_size, part->text_size - 1, s->arena);
     s->count = part->count > s->count ? part->count : s->count;
     uint32_t k = 0;
     for (; c->slot < c->end && c->index < piece->to; pool_next_child(s, c)) {
@@ -575,6 +576,8 @@ pool_room_for room_with_pieces(pool_piece *const *pieces, uint32_t n, size_t siz
     }
     /* Taking a piece in asks for an element beyond it. */
     const pool_room_for between = room_for_bytes(rest + PLACE_SLACK);
+    /* Blocks between the pieces with fillers: a bitmap word per 16 bytes at
+       most, as many as their strings. */
     return pool_room_for{room.slots + between.slots, room.sparse + between.strings,
                          room.strings + between.strings, room.texts + between.texts};
 }

@@ -98,7 +98,6 @@ int32_t modelbase_open(model_base *mb, const char *dir) {
     parallel_run(jobs, 5);
     for (const base_read &r : reads) {
         if (r.result < 0) {
-            infobase_free(&mb->info);
             return -1;
         }
     }

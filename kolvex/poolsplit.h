@@ -7,7 +7,9 @@
  * least `piece` bytes, each at most `most`; a child with a larger block ends
  * the run before it and is itself cut into pieces. Blocks below an entry
  * whose own block stays within `most` bytes are never cut, so pieces do not
- * nest, and they are found in the order of their bytes.
+ * nest or overlap. A run is found once its parent's block is known to be
+ * cut, which can be after the pieces of a later sibling: they are not found
+ * in the order of their bytes.
  */
 #ifndef KOLVEX_POOLSPLIT_H
 #define KOLVEX_POOLSPLIT_H

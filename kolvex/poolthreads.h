@@ -22,7 +22,9 @@ enum : uint32_t {
 
 /* Threads that read the pieces of a large pool: the processors left by the
    decoder and the walk, at most four, which keep up with the decoder; none
-   with fewer than four processors. */
+   with fewer than four processors. Each large pool counts them alone: in a
+   catalogue only ndata.bin and a model's own pool are that large, and the
+   two are never read at the same time. */
 unsigned pool_reader_threads(void);
 
 /* Reads the pool file at `path`, expected to inflate to `size_hint` bytes,
