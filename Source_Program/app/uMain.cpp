@@ -1022,8 +1022,9 @@ void TfrmMain::OrderAdd(const RCommand &, const RHelpAction &) {
 }
 
 void TfrmMain::ShowOrder(const RCommand &, const RHelpAction &) {
-    OrderWindow()->FillOrder();
-    OrderWindow()->exec();
+    TfrmOrder *order = OrderWindow();
+    order->FillOrder();
+    order->exec();
 }
 
 // ---- the order list ----
@@ -1084,8 +1085,9 @@ void TfrmMain::ApplyWaitingRequests() {
         if (request.Kind == RLaunchRequest::EKind::Open) {
             OpenTarget(request.Value);
         } else if (request.Kind == RLaunchRequest::EKind::Find) {
-            FindWindow()->SearchForNumber(request.Value);
-            FindWindow()->exec();
+            TfrmFind *find = FindWindow();
+            find->SearchForNumber(request.Value);
+            find->exec();
         }
     }
     if (waitingRequests.isEmpty()) {
@@ -1136,14 +1138,16 @@ void TfrmMain::ShowWhereUsed(int32_t part) {
     }
     const QString title =
         row->Name.isEmpty() ? row->Number : row->Number + QStringLiteral(" — ") + row->Name;
-    UsesWindow()->ShowUses(row->Number, title, session.UsesHere(row->NumberId));
-    UsesWindow()->exec();
+    TfrmUses *uses = UsesWindow();
+    uses->ShowUses(row->Number, title, session.UsesHere(row->NumberId));
+    uses->exec();
 }
 
 // The other models are loaded in turn while the index is built: the
 // progress window keeps the user out of the catalogue meanwhile.
 void TfrmMain::ShowUsesEverywhere(const QString &number) {
-    QProgressDialog progress(kReadingModels, QStringLiteral("Отмена"), 0, 0, UsesWindow());
+    TfrmUses *uses = UsesWindow();
+    QProgressDialog progress(kReadingModels, QStringLiteral("Отмена"), 0, 0, uses);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
     const std::optional<QList<RPartUse>> found =
@@ -1153,8 +1157,8 @@ void TfrmMain::ShowUsesEverywhere(const QString &number) {
             QCoreApplication::processEvents();
             return !progress.wasCanceled();
         });
-    if (found && usesWindow != nullptr) {
-        usesWindow->ShowEverywhere(*found);
+    if (found) {
+        uses->ShowEverywhere(*found);
     }
 }
 
@@ -1210,8 +1214,9 @@ void TfrmMain::ShowHistoryWindow() {
         TellNothingToShow(kNoHistory);
         return;
     }
-    HistoryWindow()->FillHistory();
-    HistoryWindow()->exec();
+    TfrmHistory *history = HistoryWindow();
+    history->FillHistory();
+    history->exec();
 }
 
 // ---- favourites ----

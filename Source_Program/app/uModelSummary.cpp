@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,16 @@ void CountAssemblies(RModelSummary &summary) {
     });
 }
 
+// The model a node of the model tree stands for; none for a node without one.
+std::optional<RModelEntry> ModelEntryOf(int32_t node) {
+    TNodeValues values{};
+    if (Base()->model_values(node, values.data()) != 0 || values[1] <= 0) {
+        return std::nullopt;
+    }
+    return RModelEntry{values[1], FromCp1251(Base()->sdata_string(values[0])), values[2],
+                       values[3]};
+}
+
 } // namespace
 
 QList<RModelEntry> ReadModels() {
@@ -100,12 +111,10 @@ QList<RModelEntry> ReadModels() {
     }
     QSet<int32_t> listed;
     WalkTree(Base()->model_first_child, Base()->model_next, [&](int32_t node) {
-        TNodeValues values{};
-        if (Base()->model_values(node, values.data()) == 0 && values[1] > 0 &&
-            !listed.contains(values[1])) {
-            listed.insert(values[1]);
-            models.append(
-                {values[1], FromCp1251(Base()->sdata_string(values[0])), values[2], values[3]});
+        std::optional<RModelEntry> entry = ModelEntryOf(node);
+        if (entry && !listed.contains(entry->Model)) {
+            listed.insert(entry->Model);
+            models.append(std::move(*entry));
         }
         return false;
     });
@@ -118,10 +127,9 @@ std::optional<RModelEntry> FindModel(int32_t model) {
         return found;
     }
     WalkTree(Base()->model_first_child, Base()->model_next, [&](int32_t node) {
-        TNodeValues values{};
-        if (Base()->model_values(node, values.data()) == 0 && values[1] == model) {
-            found = RModelEntry{model, FromCp1251(Base()->sdata_string(values[0])), values[2],
-                                values[3]};
+        std::optional<RModelEntry> entry = ModelEntryOf(node);
+        if (entry && entry->Model == model) {
+            found = std::move(entry);
             return true;
         }
         return false;

@@ -8,12 +8,8 @@ namespace {
 const QString kPathSeparator = QStringLiteral(" › ");
 
 QString ModelName(int32_t model) {
-    for (const RModelEntry &entry : ReadModels()) {
-        if (entry.Model == model && !entry.Name.isEmpty()) {
-            return entry.Name;
-        }
-    }
-    return QStringLiteral("Модель %1").arg(model);
+    const std::optional<RModelEntry> entry = FindModel(model);
+    return entry && !entry->Name.isEmpty() ? entry->Name : QStringLiteral("Модель %1").arg(model);
 }
 
 } // namespace
