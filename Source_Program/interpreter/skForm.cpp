@@ -34,6 +34,39 @@ QPointer<TSkForm> &MainWindowStore() {
     return window;
 }
 
+const char *const kKeyPreviewName = "keyPreview";
+
+// Hands the key events of every described window to its PreviewKey. One
+// filter for them all: a window made while a press passes through the
+// application's filters (a side window made on first use by a hot key)
+// would otherwise add its own to them mid-way, and the application would
+// hand the press to the filters before it once more.
+class TKeyPreview final : public QObject {
+public:
+    explicit TKeyPreview(QObject *owner) : QObject(owner) { setObjectName(kKeyPreviewName); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // Every event of the application passes here: the type is asked
+        // first, since finding a widget's window walks all its parents.
+        const bool keyEvent =
+            event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (keyEvent && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (auto *form = qobject_cast<TSkForm *>(widget->window())) {
+                form->PreviewKey(widget, static_cast<QKeyEvent *>(event));
+            }
+        }
+        return false;
+    }
+};
+
+void InstallKeyPreview() {
+    if (qApp->findChild<TKeyPreview *>(kKeyPreviewName, Qt::FindDirectChildrenOnly) == nullptr) {
+        qApp->installEventFilter(new TKeyPreview(qApp)); // lives as long as the application
+    }
+}
+
 } // namespace
 
 TSkForm *TSkForm::MainWindow() {
@@ -52,11 +85,10 @@ TSkForm::TSkForm(QWidget *owner) : QDialog(owner) {
     SkinFrame = new TSkSkinFrame(this);
     SkinFrame->SystemMenu = SystemMenu;
     SkinFrame->OnHelp = [this] { RunHelpAction(); };
-    qApp->installEventFilter(this); // key preview
+    InstallKeyPreview();
 }
 
 TSkForm::~TSkForm() {
-    qApp->removeEventFilter(this);
     // Interpreters are to be destroyed before their window; one still here
     // goes now, while the window is whole, the last made first.
     QList<TSkStract *> left = findChildren<TSkStract *>(Qt::FindDirectChildrenOnly);
@@ -341,42 +373,21 @@ bool TSkForm::event(QEvent *event) {
 // Key preview: FormKeyDown sees every key press of this window once, before
 // the widget that receives it. A press a widget ignores travels on to its
 // parent as the same event; that second sight is skipped.
-bool TSkForm::eventFilter(QObject *watched, QEvent *event) {
-    // Every event of the application passes here: the type is asked first,
-    // since finding a widget's window walks all its parents.
-    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
-    if (!keyEvent || !watched->isWidgetType() ||
-        static_cast<QWidget *>(watched)->window() != this) {
-        return QDialog::eventFilter(watched, event);
-    }
-    auto *widget = static_cast<QWidget *>(watched);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (event->type() == QEvent::KeyPress) {
-        // Seen already: travelling up to the parents, or handed to this
-        // filter again at its first widget, which the application does when
-        // the key's action made a described window: that window's filter
-        // joined the application's while the press passed through them. The
-        // window system's presses are told apart by their time stamps.
-        const bool seen = event == previewedKey && key->timestamp() == previewedTime &&
-                          key->key() == previewedCode && previewedAt != nullptr &&
-                          (widget == previewedAt->parentWidget() || widget == previewedFirst);
-        if (!seen) {
-            previewedTime = key->timestamp();
-            previewedCode = key->key();
-            previewedFirst = widget;
-        }
-        previewedKey = event;
-        previewedAt = widget;
-        if (!seen) {
-            // Asking the window system for the Latin key costs a round trip:
-            // only for a press that may need it.
-            const int latinKey = IsLatinLetterOrDigit(key->key()) ? 0 : LatinKeyOfPress(*key);
-            FormKeyDown(key->key(), key->modifiers(), latinKey);
-        }
-    } else {
+void TSkForm::PreviewKey(QWidget *widget, QKeyEvent *key) {
+    if (key->type() != QEvent::KeyPress) {
         previewedKey = nullptr; // released
+        return;
     }
-    return QDialog::eventFilter(watched, event);
+    const bool travelling =
+        key == previewedKey && previewedAt != nullptr && widget == previewedAt->parentWidget();
+    previewedKey = key;
+    previewedAt = widget;
+    if (!travelling) {
+        // Asking the window system for the Latin key costs a round trip:
+        // only for a press that may need it.
+        const int latinKey = IsLatinLetterOrDigit(key->key()) ? 0 : LatinKeyOfPress(*key);
+        FormKeyDown(key->key(), key->modifiers(), latinKey);
+    }
 }
 
 // The caption's help button pressed (or F1): the help action with the

@@ -96,6 +96,10 @@ public:
     // latinKey: the layout-independent key of the press (LatinKeyOfPress),
     // 0 when not known.
     void FormKeyDown(int key, Qt::KeyboardModifiers shift, int latinKey = 0);
+    // A key event of one of this window's widgets, before the widget gets
+    // it: FormKeyDown runs once for each press (the application's key
+    // preview calls it).
+    void PreviewKey(QWidget *widget, QKeyEvent *key);
     // Starts dragging the window when it is not maximized, Moving is set and
     // the left button is pressed.
     void StartDrag(Qt::MouseButton button, const QPoint &globalPos);
@@ -115,7 +119,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Ctrl+Alt+Q: this instance ends and a new one starts once the outermost
     // described window is destroyed, that is after every window saved its
@@ -147,8 +150,5 @@ private:
     bool fitting = false;          // inside a fit made once the window was framed
     QElapsedTimer shownAt;         // since the last show
     const QEvent *previewedKey = nullptr; // the key press seen last, while it travels
-    quint64 previewedTime = 0;            // its time stamp
-    int previewedCode = 0;                // and key
-    QPointer<QWidget> previewedFirst;     // the widget it was seen at first
-    QPointer<QWidget> previewedAt;        // and last
+    QPointer<QWidget> previewedAt;        // the widget it was seen at
 };

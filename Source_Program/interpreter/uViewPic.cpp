@@ -74,7 +74,7 @@ bool TfrmViewPic::eventFilter(QObject *watched, QEvent *event) {
     if (watched == paneHost && event->type() == QEvent::Resize && pane != nullptr) {
         pane->setGeometry(paneHost->rect());
     }
-    return TSkForm::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmViewPic::ShowPicture(const QString &base, const QString &picture) {

@@ -183,11 +183,11 @@ TEST_F(DescribedForm, KeyWhoseActionMakesAWindowIsSeenOnce) {
     Window->show();
     QWidget *box = stract.GetEditBox(QStringLiteral("Box"));
     QStringList actions;
-    std::vector<std::unique_ptr<TSkForm>> made;
+    QPointer<TSkForm> made; // owned by the window
     stract.OnAction = [this, &actions, &made](const RHelpAction &request) {
         actions.append(request.Action);
-        if (made.empty()) { // made on first use
-            made.push_back(std::make_unique<TSkForm>(Window.get()));
+        if (made == nullptr) { // made on first use
+            made = new TSkForm(Window.get());
         }
     };
     QTest::keyClick(box, Qt::Key_F2);
