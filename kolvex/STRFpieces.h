@@ -73,7 +73,7 @@ void pool_copy_piece(string_pool *s, pool_piece *piece);
 
 /* Completes the pool once every piece is copied; false when the pool is too
    close to its limits to tell a single pass's answer. */
-bool pool_finish_pieces(string_pool *s, const pool_piece *const *pieces, uint32_t n);
+bool pool_finish_pieces(string_pool *s);
 
 /* Frees what the piece holds. */
 void pool_piece_free(pool_piece *piece);

@@ -38,10 +38,15 @@ struct entry_header {
     uint32_t ref; /* the string recorded for it; 0 for none */
 };
 
+enum : uint32_t { NO_CHAIN = 0xFFFFFFFFu };
+
 /* An entry whose children are being visited. */
 struct read_frame {
-    pool_cursor next; /* the next child to look at */
-    uint32_t depth;   /* length of the entry's string */
+    pool_cursor next;    /* the next child to look at */
+    uint32_t depth;      /* length of the entry's string */
+    uint32_t slot;       /* the entry's */
+    uint32_t chain_head; /* NO_CHAIN, or the slot whose chain of links ends at the entry */
+    uint32_t chain_from; /* the chain's links below chain_head: chain_from .. slot - 1 */
 };
 
 struct pool_reader {
@@ -235,13 +240,28 @@ inline void put_slot(pool_slot *to, const pool_slot &e) {
     memcpy(to, &e, sizeof e);
 }
 
+/* Stores a slot whole, as the three words it is (bit-fields fill a word from
+   its low bits): ref and first, sub, total and count. A slot made on the
+   stack and copied would be read back in wider loads than the stores that
+   made it, and wait for them to land. */
+inline void store_slot(pool_slot *to, uint32_t ref, uint32_t first, uint32_t sub, uint32_t total,
+                       uint32_t count) {
+    const uint32_t low = ref | first << 24;
+    const uint32_t high = total | count << 24;
+    char *p = reinterpret_cast<char *>(to);
+    memcpy(p, &low, sizeof low);
+    memcpy(p + 4, &sub, sizeof sub);
+    memcpy(p + 8, &high, sizeof high);
+}
+
+/* Stores the slot of the entry with header `h`, its children not yet read. */
+inline void store_header_slot(pool_slot *to, const entry_header &h) {
+    store_slot(to, h.ref, h.first, 0, h.ref != 0, h.count);
+}
+
 inline pool_slot slot_of(const entry_header &h) {
-    pool_slot e{};
-    e.ref = h.ref;
-    e.first = h.first;
-    e.sub = 0;
-    e.total = h.ref != 0;
-    e.count = h.count;
+    pool_slot e;
+    store_header_slot(&e, h);
     return e;
 }
 
@@ -255,7 +275,31 @@ inline uint32_t add_slots(string_pool *s, uint32_t n) {
 
 void push_frame(pool_reader *r, const string_pool *s, uint32_t slot, uint32_t depth) {
     pool_room(&r->stack, &r->stack_cap, static_cast<size_t>(r->top) + 1);
-    r->stack[r->top++] = read_frame{pool_children(s, &s->slots[slot]), depth};
+    r->stack[r->top++] = read_frame{pool_children(s, &s->slots[slot]), depth, slot, NO_CHAIN, 0};
+}
+
+/* Gives the links of a chain, slots `from` .. `last` - 1, and its head the
+   total of the chain's last entry: none of them has an id of its own. */
+void chain_totals(string_pool *s, uint32_t head, uint32_t from, uint32_t last) {
+    uint32_t total = s->slots[last].total;
+    for (uint32_t j = from; j < last; j++) {
+        s->slots[j].total = total;
+    }
+    s->slots[head].total = total;
+}
+
+/* Sums the subtree of a frame's entry, once every child's is summed; children
+   that are leaves, tails or stand for a piece's entries have theirs already. */
+void frame_totals(string_pool *s, const read_frame &f) {
+    pool_slot *e = &s->slots[f.slot];
+    uint32_t total = e->ref != 0;
+    for (uint32_t k = pool_children(s, e).slot; k < f.next.end; k++) {
+        total += s->slots[k].total;
+    }
+    e->total = total;
+    if (f.chain_head != NO_CHAIN) {
+        chain_totals(s, f.chain_head, f.chain_from, f.slot);
+    }
 }
 
 inline bool is_filler(const entry_header &h) {
@@ -280,6 +324,61 @@ uint32_t add_sparse(string_pool *s, uint32_t sub, const uint32_t *bitmap, uint32
 
 void visit(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth);
 
+/* Steps over the fillers (no id, no children) buffered from child i of
+   `count` on, and returns the first child after them. The bytes are read
+   through locals: the reader's fields would be stored and loaded again for
+   each header, as any store to the pool's arrays could change them. */
+inline uint32_t skip_fillers(pool_reader *r, uint32_t i, uint32_t count) {
+    const uint8_t *p = r->p;
+    const uint8_t *end = r->end;
+    while (i < count && end - p >= HEADER_MAX && le32(p) == 0 && p[5] == 0) {
+        p += 6;
+        i++;
+    }
+    r->p = p;
+    return i;
+}
+
+/* Puts the byte of link `h` (no id, one child) at position `end` of the
+   prefix, then those of the links buffered after it, and reads the header
+   that follows them into `h`; returns the string length reached. A link
+   whose byte would reach POOL_MAX_STRING is left in `h`. */
+uint32_t read_links(pool_reader *r, string_pool *s, uint32_t end, entry_header *h) {
+    const uint8_t *p = r->p;
+    const uint8_t *stop = r->end;
+    char *prefix = r->prefix;
+    const uint32_t from = end;
+    uint32_t zero = NO_ZERO; /* the first zero byte put */
+    uint8_t c = h->first;
+    bool at_limit = false;
+    for (;;) {
+        prefix[end] = static_cast<char>(c);
+        if (c == 0 && zero == NO_ZERO) {
+            zero = end;
+        }
+        end++;
+        if (stop - p < HEADER_MAX || le32(p) != 0 || p[5] != 1) {
+            break;
+        }
+        c = p[4];
+        p += 6;
+        if (end == POOL_MAX_STRING) {
+            at_limit = true;
+            break;
+        }
+    }
+    if (r->zero_at >= from) { /* what set_byte gives for each byte in turn */
+        r->zero_at = zero;
+    }
+    r->p = p;
+    if (at_limit) {
+        h->first = c;
+    } else {
+        *h = next_header(r, s, end);
+    }
+    return end;
+}
+
 /* Reads the headers of the children of `slot` (string length `depth`) and
    leaves the entry on the stack so that the children are visited in order. */
 void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
@@ -294,14 +393,14 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
     uint8_t first = static_cast<uint8_t>(s->slots[slot].first);
     uint32_t bitmap[8] = {};
     uint32_t n = 0; /* children with a slot */
-    for (uint32_t i = 0; i < count; i++) {
+    for (uint32_t i = skip_fillers(r, 0, count); i < count; i = skip_fillers(r, i + 1, count)) {
         set_byte(r, depth, static_cast<uint8_t>(first + i));
         entry_header h = next_header(r, s, depth + 1);
         if (is_filler(h)) {
             continue;
         }
         bitmap[i / 32] |= 1u << (i % 32);
-        put_slot(&s->slots[sub + n++], slot_of(h));
+        store_header_slot(&s->slots[sub + n++], h);
     }
     s->nslots += n;
     if (n == 0) {
@@ -319,15 +418,7 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
     entry_header h{0, 0, static_cast<uint8_t>(s->slots[slot].first), 1, 0};
     uint32_t end = depth; /* string length of the chain's last entry read */
     while (h.ref == 0 && h.count == 1 && end < POOL_MAX_STRING && reader_more(r)) {
-        set_byte(r, end, h.first);
-        end++;
-        const uint8_t *p = r->p;
-        if (r->end - p >= HEADER_MAX && le32(p) == 0 && p[5] == 1) {
-            h.first = p[4]; /* one more link: no id, one child */
-            r->p = p + 6;
-        } else {
-            h = next_header(r, s, end);
-        }
+        end = read_links(r, s, end, &h);
     }
     uint32_t links = end - depth; /* entries read below `slot` */
     if (h.ref != 0 && h.count == 0) {
@@ -351,23 +442,25 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
     uint32_t sub = add_slots(s, links);
     s->slots[slot].sub = sub;
     for (uint32_t j = 0; j + 1 < links; j++) {
-        pool_slot *e = &s->slots[sub + j];
-        *e = pool_slot{};
-        e->first = static_cast<uint8_t>(r->prefix[depth + j + 1]);
-        e->count = 1;
-        e->sub = sub + j + 1;
+        uint8_t c = static_cast<uint8_t>(r->prefix[depth + j + 1]);
+        store_slot(&s->slots[sub + j], 0, c, sub + j + 1, 0, 1);
     }
     pool_slot *last = &s->slots[sub + links - 1];
     if (filler) {
-        *last = pool_slot{};
-        last->first = static_cast<uint8_t>(r->prefix[depth + links]);
-        last->count = 1;
-        last->sub = POOL_SUB_FILLERS;
+        uint8_t c = static_cast<uint8_t>(r->prefix[depth + links]);
+        store_slot(last, 0, c, POOL_SUB_FILLERS, 0, 1);
         return;
     }
-    put_slot(last, slot_of(h));
+    store_header_slot(last, h);
+    uint32_t top = r->top;
     if (h.count != 0) {
         visit(r, s, sub + links - 1, end);
+    }
+    if (r->top > top) { /* the last entry's children: its frame sums the chain */
+        r->stack[top].chain_head = slot;
+        r->stack[top].chain_from = sub;
+    } else {
+        chain_totals(s, slot, sub, sub + links - 1);
     }
 }
 
@@ -459,6 +552,7 @@ void read_frames(pool_reader *r, string_pool *s) {
             pool_next_child(s, c);
         }
         if (c->slot == c->end) {
+            frame_totals(s, *f);
             r->top--;
             continue;
         }
@@ -481,28 +575,6 @@ void read_trie(pool_reader *r, string_pool *s) {
         visit(r, s, 0, 0);
     }
     read_frames(r, s);
-}
-
-/* Every child lies after its parent, so one pass from the end sums the
-   subtrees bottom-up. Leaves and tails have their totals already, as have
-   the slots of the `n` pieces placed in the pool. */
-void sum_totals(string_pool *s, const pool_piece *const *pieces = nullptr, uint32_t n = 0) {
-    for (uint32_t i = s->nslots; i-- > 0;) {
-        if (n > 0 && i < pieces[n - 1]->slot_base + pieces[n - 1]->own) {
-            i = pieces[--n]->slot_base; /* the loop steps below the piece */
-            continue;
-        }
-        pool_slot *e = &s->slots[i];
-        if (e->count == 0 || e->sub >= POOL_SUB_TAIL) {
-            continue;
-        }
-        uint32_t total = e->ref != 0;
-        pool_cursor c = pool_children(s, e);
-        for (uint32_t k = c.slot; k < c.end; k++) {
-            total += s->slots[k].total;
-        }
-        e->total = total;
-    }
 }
 
 /* Shrinks a block to n elements of `size` bytes; keeps it when that fails. */
@@ -544,14 +616,16 @@ struct pool_room_for {
 };
 
 /* For a file of about `hint` bytes: a header of 6 or 10 bytes per slot
-   (fewer for tails and fillers), a string per header with an id and texts of
-   about half the file. Capped so that a lying hint reserves a bounded amount
-   of address space, untouched until used. */
+   (fewer for tails and fillers), a bitmap word per 64 bytes, a string per
+   header with an id, and texts as large as the file (part names make up
+   three quarters of a model's pool; grown, the texts were copied, and into
+   small pages). Capped so that a lying hint reserves a bounded amount of
+   address space, untouched until used. */
 pool_room_for room_for_bytes(uint64_t hint) {
     if (hint > POOL_HINT_LIMIT) {
         hint = POOL_HINT_LIMIT;
     }
-    return pool_room_for{hint / 8 + 1, 0, hint / 16 + 2, hint / 2 + 1};
+    return pool_room_for{hint / 8 + 1, hint / 64 + 1, hint / 16 + 2, hint + 1};
 }
 
 /* For a piece, from what the walk counted in its headers, and its heads:
@@ -656,7 +730,7 @@ void end_read(pool_reader *r) {
 }
 
 /* Reads the pool from the reader's bytes, whose magic has been checked, into
-   `s` but for its totals, index and padding. */
+   `s` but for its index and padding. */
 void read_pool_trie(pool_reader *r, string_pool *s, const pool_room_for &room) {
     r->p += 4;
     begin_read(r, s, room, std::string());
@@ -666,7 +740,6 @@ void read_pool_trie(pool_reader *r, string_pool *s, const pool_room_for &room) {
 
 int32_t read_pool(pool_reader *r, string_pool *s, uint64_t size_hint) {
     read_pool_trie(r, s, room_for_bytes(size_hint));
-    sum_totals(s);
     build_sindex(s);
     finish(s);
     return r->failed ? -1 : 0;
@@ -721,7 +794,6 @@ void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size) {
         visit(&r, s, k, depth + 1);
         read_frames(&r, s);
     }
-    sum_totals(s);
     piece->own = s->nslots - piece->heads;
     piece->read = !r.failed && r.p == data + piece->end;
     end_read(&r);
@@ -779,11 +851,10 @@ void pool_copy_piece(string_pool *s, pool_piece *piece) {
     pool_piece_free(piece);
 }
 
-bool pool_finish_pieces(string_pool *s, const pool_piece *const *pieces, uint32_t n) {
+bool pool_finish_pieces(string_pool *s) {
     if (static_cast<uint64_t>(s->nslots) + 256 > POOL_SLOT_LIMIT) {
         return false; /* a single pass might have stopped at the limit */
     }
-    sum_totals(s, pieces, n);
     finish(s);
     return true;
 }

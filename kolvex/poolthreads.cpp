@@ -78,7 +78,7 @@ bool read_with_pieces(string_pool *s, threads_read *t, size_t size) {
         t->workers->post(copy_piece, &t->jobs.back());
     }
     t->workers->wait();
-    return pool_finish_pieces(s, pieces.data(), n);
+    return pool_finish_pieces(s);
 }
 
 int32_t close_inflated(void *stream) {
