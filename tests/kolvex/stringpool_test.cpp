@@ -607,6 +607,14 @@ TEST(PoolRead, DamageStopsTheReadAtTheDamagedHeader) {
          1},
         {"root children past byte 255", RawPool().node(255, 2).leaf(1).leaf(2).bytes(), {}, 0},
         {"zero byte in a string", RawPool().node(0, 2).leaf(1).leaf(2).bytes(), {}, 0},
+        {"zero byte inside a chain",
+         RawPool().node('a', 2).leaf(1).node(0, 1).node('b', 1).leaf(2).bytes(),
+         {1},
+         1},
+        {"zero byte ending a chain",
+         RawPool().node('a', 2).leaf(1).node(0, 1).leaf(2).bytes(),
+         {1},
+         1},
     };
     for (const Case &c : cases) {
         PoolPtr pool = load(c.bytes, -1);
@@ -620,6 +628,16 @@ TEST(PoolRead, DamageStopsTheReadAtTheDamagedHeader) {
         EXPECT_EQ(kept, c.kept) << c.name;
         EXPECT_EQ(pool_prefix_count(pool.get(), ""), static_cast<int32_t>(c.kept.size()));
     }
+}
+
+// A chain that ends at a filler records no string, so its zero byte is no
+// damage, and the next string, shorter than that chain, is read.
+TEST(PoolRead, AZeroLeftByAChainEndingAtAFillerIsNoDamage) {
+    const std::string bytes =
+        RawPool().node('a', 3).leaf(1).node(0, 1).node('x', 1).filler().leaf(3).bytes();
+    PoolPtr pool = load(bytes);
+    EXPECT_EQ(iterate(pool.get(), ""), (Hits{{1, "a"}, {3, "cx"}}));
+    EXPECT_EQ(pool_prefix_count(pool.get(), "b"), 0);
 }
 
 TEST(PoolRead, IdsJustBelowTheLimitWork) {
