@@ -9,10 +9,8 @@
 #include "decoders.h"
 #include "synthetic_catalogue.h"
 
-#include <STRFpieces.h>
 #include <gunzip.h>
 #include <kolvex.h>
-#include <poolthreads.h>
 #include <stringpool.h>
 
 #include <benchmark/benchmark.h>
@@ -246,27 +244,6 @@ void BM_EnginePoolParse(benchmark::State &state) {
 }
 BENCHMARK(BM_EnginePoolParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same pools read in pieces on the engine's threads, from memory.
-void BM_EnginePoolPieces(benchmark::State &state) {
-    std::vector<std::string> inflated;
-    for (const fs::path &file : poolFiles(catalogueDir(fullPartNumbers))) {
-        inflated.push_back(engineInflate(file) + std::string(POOL_MEMORY_PAD, '\0'));
-    }
-    string_pool *pool = pool_new();
-    for (auto _ : state) {
-        for (const std::string &bytes : inflated) {
-            size_t size = bytes.size() - POOL_MEMORY_PAD;
-            int32_t closed = 0;
-            const pool_bytes in =
-                pool_bytes_in_memory(reinterpret_cast<const uint8_t *>(bytes.data()), &size);
-            benchmark::DoNotOptimize(pool_read_split(
-                pool, in, POOL_PIECE_SIZE, pool_reader_threads(), size, &closed, nullptr));
-        }
-    }
-    pool_free(pool);
-}
-BENCHMARK(BM_EnginePoolPieces)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // Resident memory added by InitBase + model_load, measured in a fresh process
 // so that nothing freed by earlier benchmarks is reused.
 void BM_ResidentMemory(benchmark::State &state) {
@@ -487,12 +464,10 @@ private:
     void printSplit() const {
         const auto inflate = figure("BM_EngineDecompression");
         const auto parse = figure("BM_EnginePoolParse");
-        const auto pieces = figure("BM_EnginePoolPieces");
-        if (inflate && parse && pieces) {
+        if (inflate && parse) {
             std::printf("  engine decoder %s, on one thread: decompression %.1f ms; parsing the "
-                        "pools %.1f ms in one pass, %.1f ms in pieces on %u threads\n",
-                        gunzip_decoder(), inflate->seconds * 1e3, parse->seconds * 1e3,
-                        pieces->seconds * 1e3, pool_reader_threads());
+                        "pools %.1f ms\n",
+                        gunzip_decoder(), inflate->seconds * 1e3, parse->seconds * 1e3);
         }
         std::string line;
         for (size_t i = 0; i < bench::allDecoders().size(); ++i) {

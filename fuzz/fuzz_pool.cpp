@@ -4,12 +4,11 @@
 // checked against each other: an iterator yields exactly the prefix count,
 // each remainder completes its string, and each search hit holds the pattern;
 // the engine's data file reader gives the pool the gzip reader gives, and a
-// plain file read in pieces is the pool one pass over its bytes makes.
-#include "STRFpieces.h"
+// plain file read from memory is the pool the gzip reader's chunks make.
+#include "STRFstringpool.h"
 #include "catalog_writer.h"
 #include "cp1251.h"
 #include "datafiles.h"
-#include "poolthreads.h"
 #include "stringpool.h"
 #include "stringpoolInt.h"
 
@@ -125,28 +124,22 @@ template <typename T> bool sameArray(const T *a, const T *b, size_t n) {
     return n == 0 || memcmp(a, b, n * sizeof(T)) == 0;
 }
 
-// The plain bytes read in pieces of `piece` bytes give the pool, and the
-// result, of one pass over them.
-void checkPieces(const std::string &bytes, size_t piece) {
+// The plain bytes read from memory in one piece give the pool, and the
+// result, that the gzip reader's chunks give.
+void checkMemoryRead(const std::string &bytes, const string_pool *s, int32_t rc) {
     const std::string data = bytes + std::string(POOL_MEMORY_PAD, '\0');
-    const uint8_t *p = reinterpret_cast<const uint8_t *>(data.data());
-    size_t size = bytes.size();
     string_pool *once = pool_new();
-    string_pool *split = pool_new();
-    const int32_t rc = pool_read_memory(once, p, size, size);
-    int32_t closed = 1;
-    check(pool_read_split(split, pool_bytes_in_memory(p, &size), piece, 0, size, &closed,
-                          nullptr) == rc);
-    check(closed == 0 && split->count == once->count && split->nslots == once->nslots &&
-          split->nsparse == once->nsparse && split->nstrings == once->nstrings &&
-          split->text_size == once->text_size && split->capacity == once->capacity);
-    check(sameArray(split->slots, once->slots, once->nslots));
-    check(sameArray(split->sparse, once->sparse, once->nsparse));
-    check(sameArray(split->strings, once->strings, once->strings ? once->nstrings + 1 : 0));
-    check(sameArray(split->texts, once->texts, once->text_size));
-    check(sameArray(split->sindex, once->sindex, static_cast<size_t>(once->capacity)));
+    check(pool_read_memory(once, reinterpret_cast<const uint8_t *>(data.data()), bytes.size(),
+                           bytes.size()) == rc);
+    check(once->count == s->count && once->nslots == s->nslots && once->nsparse == s->nsparse &&
+          once->nstrings == s->nstrings && once->text_size == s->text_size &&
+          once->capacity == s->capacity);
+    check(sameArray(once->slots, s->slots, s->nslots));
+    check(sameArray(once->sparse, s->sparse, s->nsparse));
+    check(sameArray(once->strings, s->strings, s->strings ? s->nstrings + 1 : 0));
+    check(sameArray(once->texts, s->texts, s->text_size));
+    check(sameArray(once->sindex, s->sindex, static_cast<size_t>(s->capacity)));
     pool_free(once);
-    pool_free(split);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -165,11 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     }
 
-    if (!(flags & 2)) {
-        checkPieces(bytes, size_t{8} << ((flags >> 3) & 7));
-    }
     string_pool *s = pool_new();
-    checkDataReader(s, readPool(s, bytes));
+    const int32_t rc = readPool(s, bytes);
+    checkDataReader(s, rc);
+    if (!(flags & 2)) {
+        checkMemoryRead(bytes, s, rc);
+    }
     std::vector<std::string> texts;
     const int32_t count = pool_count(s);
     check(pool_string(s, 0) && !pool_string(s, -1) && !pool_string(s, count + 1));

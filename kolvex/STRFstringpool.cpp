@@ -8,14 +8,11 @@
  */
 #include "STRFstringpool.h"
 
-#include "STRFpieces.h"
 #include "datafiles.h"
-#include "mapped.h"
+#include "largepages.h"
 #include "memcheck.h"
 #include "stringpoolInt.h"
 
-#include <algorithm>
-#include <atomic>
 #include <bit>
 #include <stdlib.h>
 #include <string.h>
@@ -26,8 +23,6 @@ enum : uint32_t {
     HEADER_MAX = 10, /* bytes of the longest entry header */
     READ_PAD = 16,   /* zero bytes kept after the buffered ones */
     NO_ZERO = 0xFFFFFFFFu,
-    HEAD_REF = POOL_ID_LIMIT, /* a piece's head for a child with an id */
-    PLACE_SLACK = 8192,       /* bytes counted beyond a file's for room to spare */
 };
 
 struct entry_header {
@@ -65,12 +60,6 @@ struct pool_reader {
     read_frame *stack; /* entries with children left to visit */
     uint32_t top;      /* frames in use */
     uint32_t stack_cap;
-    uint64_t *ids;             /* the bitmap of ids used, shared by the threads that read one
-                                  file in pieces; null: the reader's own (seen) */
-    const uint8_t *data;       /* the file's bytes, when they are all in memory */
-    pool_piece *const *pieces; /* read already, to be taken in as they come */
-    uint32_t npieces;
-    uint32_t next_piece;
 };
 
 /* Nothing more is read; headers from here on are zero. */
@@ -171,20 +160,13 @@ inline bool mark_id(pool_reader *r, uint32_t id) {
     return true;
 }
 
-/* mark_id on the bitmap of ids shared by the threads reading one file. */
-inline bool mark_shared(uint64_t *ids, uint32_t id) {
-    uint64_t bit = uint64_t{1} << (id % 64);
-    return (std::atomic_ref<uint64_t>(ids[id / 64]).fetch_or(bit, std::memory_order_relaxed) &
-            bit) == 0;
-}
-
 /* Appends the first `len` bytes of the prefix as a text. Returns its offset,
    or 0 when the texts would exceed POOL_TEXT_LIMIT. */
 inline uint32_t store_text(string_pool *s, const char *prefix, uint32_t len) {
     if (static_cast<uint64_t>(s->text_size) + len + 1 > POOL_TEXT_LIMIT) {
         return 0;
     }
-    pool_room(&s->texts, &s->text_cap, static_cast<size_t>(s->text_size) + len + 1, s->arena);
+    pool_room(&s->texts, &s->text_cap, static_cast<size_t>(s->text_size) + len + 1);
     uint32_t off = s->text_size;
     memcpy(s->texts + off, prefix, len);
     s->texts[off + len] = 0;
@@ -198,9 +180,7 @@ uint32_t record_string(pool_reader *r, string_pool *s, const entry_header &h, ui
     if (static_cast<uint32_t>(h.id) > POOL_ID_LIMIT || r->zero_at < depth) {
         return 0;
     }
-    bool fresh = r->ids ? mark_shared(r->ids, static_cast<uint32_t>(h.id))
-                        : mark_id(r, static_cast<uint32_t>(h.id));
-    if (!fresh) {
+    if (!mark_id(r, static_cast<uint32_t>(h.id))) {
         return 0;
     }
     uint32_t off = store_text(s, r->prefix, depth);
@@ -210,7 +190,7 @@ uint32_t record_string(pool_reader *r, string_pool *s, const entry_header &h, ui
     if (h.id > s->count) {
         s->count = h.id;
     }
-    pool_room(&s->strings, &s->string_cap, static_cast<size_t>(s->nstrings) + 2, s->arena);
+    pool_room(&s->strings, &s->string_cap, static_cast<size_t>(s->nstrings) + 2);
     s->strings[++s->nstrings] = pool_string_info{off, h.id, h.tag};
     return s->nstrings;
 }
@@ -233,17 +213,11 @@ inline entry_header next_header(pool_reader *r, string_pool *s, uint32_t depth) 
     return accept_header(r, s, read_header(r), depth);
 }
 
-/* Stores a slot whole: a slot assigned member by member is read first, and
-   reading a page never written before writing it costs a second fault
-   (and, with other threads running, a flush of their address caches). */
-inline void put_slot(pool_slot *to, const pool_slot &e) {
-    memcpy(to, &e, sizeof e);
-}
-
 /* Stores a slot whole, as the three words it is (bit-fields fill a word from
-   its low bits): ref and first, sub, total and count. A slot made on the
-   stack and copied would be read back in wider loads than the stores that
-   made it, and wait for them to land. */
+   its low bits): ref and first, sub, total and count. A slot assigned field
+   by field is read first, and reading a page never written costs a second
+   fault; one made on the stack and copied is read back in wider loads than
+   the stores that made it, which wait for them to land. */
 inline void store_slot(pool_slot *to, uint32_t ref, uint32_t first, uint32_t sub, uint32_t total,
                        uint32_t count) {
     const uint32_t low = ref | first << 24;
@@ -259,15 +233,9 @@ inline void store_header_slot(pool_slot *to, const entry_header &h) {
     store_slot(to, h.ref, h.first, 0, h.ref != 0, h.count);
 }
 
-inline pool_slot slot_of(const entry_header &h) {
-    pool_slot e;
-    store_header_slot(&e, h);
-    return e;
-}
-
 /* Appends n slots (contents left to the caller) and returns the first. */
 inline uint32_t add_slots(string_pool *s, uint32_t n) {
-    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + n, s->arena);
+    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + n);
     uint32_t first = s->nslots;
     s->nslots += n;
     return first;
@@ -289,7 +257,7 @@ void chain_totals(string_pool *s, uint32_t head, uint32_t from, uint32_t last) {
 }
 
 /* Sums the subtree of a frame's entry, once every child's is summed; children
-   that are leaves, tails or stand for a piece's entries have theirs already. */
+   that are leaves or tails have theirs already. */
 void frame_totals(string_pool *s, const read_frame &f) {
     pool_slot *e = &s->slots[f.slot];
     uint32_t total = e->ref != 0;
@@ -312,7 +280,7 @@ inline bool is_filler(const entry_header &h) {
    child slot of its own, and there are at most POOL_SLOT_LIMIT slots. */
 uint32_t add_sparse(string_pool *s, uint32_t sub, const uint32_t *bitmap, uint32_t count) {
     uint32_t words = (count + 31) / 32;
-    pool_room(&s->sparse, &s->sparse_cap, static_cast<size_t>(s->nsparse) + words, s->arena);
+    pool_room(&s->sparse, &s->sparse_cap, static_cast<size_t>(s->nsparse) + words);
     uint32_t k = s->nsparse;
     for (uint32_t w = 0; w < words; w++) {
         s->sparse[k + w] = pool_sparse_word{sub, bitmap[w]};
@@ -388,7 +356,7 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
         s->slots[slot].sub = POOL_SUB_FILLERS;
         return;
     }
-    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + count, s->arena);
+    pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + count);
     uint32_t sub = s->nslots;
     uint8_t first = static_cast<uint8_t>(s->slots[slot].first);
     uint32_t bitmap[8] = {};
@@ -480,69 +448,6 @@ void visit(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
     }
 }
 
-/* A piece's sub, as it is in the pool. */
-uint32_t placed_sub(const pool_piece *piece, uint32_t sub) {
-    if (sub >= POOL_SUB_TAIL) {
-        return sub;
-    }
-    if (sub >= POOL_SUB_SPARSE) {
-        return sub + piece->sparse_base;
-    }
-    return sub - piece->heads + piece->slot_base;
-}
-
-/* Makes room for `n` more elements of `*p`, whose `*used` grows by n. */
-template <typename T>
-void take_room(T **p, uint32_t *cap, uint32_t *used, uint32_t n, pool_arena *arena) {
-    pool_room(p, cap, static_cast<size_t>(*used) + n + 1, arena);
-    *used += n;
-}
-
-/* Takes in the next piece, which starts here with the child at cursor `c`:
-   room for its arrays, its heads' children in the entries they stand for,
-   and reads on after it. */
-void take_piece(pool_reader *r, string_pool *s, pool_cursor *c) {
-    pool_piece *piece = r->pieces[r->next_piece++];
-    const string_pool *part = &piece->part;
-    uint32_t own = piece->own;
-    if (!piece->read || c->index != piece->from || s->nslots + own > POOL_SLOT_LIMIT ||
-        static_cast<uint64_t>(s->text_size) + part->text_size - 1 > POOL_TEXT_LIMIT) {
-        reader_fail(r);
-        return;
-    }
-    piece->slot_base = s->nslots;
-    piece->sparse_base = s->nsparse;
-    piece->string_base = s->nstrings + 1;
-    piece->text_base = s->text_size;
-    take_room(&s->slots, &s->slot_cap, &s->nslots, own, s->arena);
-    take_room(&s->sparse, &s->sparse_cap, &s->nsparse, part->nsparse, s->arena);
-    take_room(&s->strings, &s->string_cap, &s->nstrings, part->nstrings, s->arena);
-    take_room(&s->texts, &s->text_cap, &s->text_size, part->text_size - 1, s->arena);
-    s->count = part->count > s->count ? part->count : s->count;
-    uint32_t k = 0;
-    for (; c->slot < c->end && c->index < piece->to; pool_next_child(s, c)) {
-        pool_slot *e = &s->slots[c->slot];
-        if (e->count == 0) {
-            continue;
-        }
-        if (k == piece->heads) {
-            reader_fail(r);
-            return;
-        }
-        const pool_slot &head = part->slots[k++];
-        e->sub = placed_sub(piece, head.sub);
-        e->total = head.total;
-        if (head.sub == POOL_SUB_TAIL) {
-            e->ref = head.ref - 1 + piece->string_base;
-        }
-    }
-    if (k != piece->heads) {
-        reader_fail(r);
-        return;
-    }
-    r->p = r->data + piece->end;
-}
-
 /* Visits the children left on the stack, in order. */
 void read_frames(pool_reader *r, string_pool *s) {
     while (r->top > 0) {
@@ -556,10 +461,6 @@ void read_frames(pool_reader *r, string_pool *s) {
             r->top--;
             continue;
         }
-        if (r->next_piece < r->npieces && r->p == r->data + r->pieces[r->next_piece]->start) {
-            take_piece(r, s, c);
-            continue;
-        }
         uint32_t child = c->slot;
         uint32_t depth = f->depth;
         set_byte(r, depth, static_cast<uint8_t>(c->first + c->index));
@@ -570,7 +471,7 @@ void read_frames(pool_reader *r, string_pool *s) {
 
 void read_trie(pool_reader *r, string_pool *s) {
     add_slots(s, 1);
-    s->slots[0] = slot_of(next_header(r, s, 0));
+    store_header_slot(&s->slots[0], next_header(r, s, 0));
     if (s->slots[0].count != 0) {
         visit(r, s, 0, 0);
     }
@@ -593,104 +494,53 @@ template <typename T> void fit(T **p, uint32_t *cap, uint32_t n) {
 /* Reserves `n` elements for an empty array, when that much can be had. A
    large one of the C library's is filled from its start, so large pages
    save most of its page faults. */
-template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n, pool_arena *arena) {
+template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n) {
     if (n <= *cap) {
         return;
     }
     size_t bytes = static_cast<size_t>(n) * sizeof(T);
-    void *q = arena_realloc(arena, NULL, bytes);
+    void *q = malloc(bytes);
     if (!q) {
         return;
     }
-    if (!arena) {
-        mapped_advise_whole(q, bytes);
-    }
-    arena_free(arena, *p);
+    large_pages_advise(q, bytes);
+    free(*p);
     *p = static_cast<T *>(q);
     *cap = static_cast<uint32_t>(n);
 }
 
-/* Elements to reserve in each array of a pool about to be read. */
-struct pool_room_for {
-    uint64_t slots, sparse, strings, texts;
-};
-
-/* For a file of about `hint` bytes: a header of 6 or 10 bytes per slot
-   (fewer for tails and fillers), a bitmap word per 64 bytes, a string per
-   header with an id, and texts as large as the file (part names make up
-   three quarters of a model's pool; grown, the texts were copied, and into
-   small pages). Capped so that a lying hint reserves a bounded amount of
-   address space, untouched until used. */
-pool_room_for room_for_bytes(uint64_t hint) {
+/* Sizes the arrays of an empty pool, and the reader's bitmap of ids, for a
+   file of about `hint` bytes: a header of 6 or 10 bytes per slot (fewer for
+   tails and fillers), a bitmap word per 64 bytes, a string per header with
+   an id, and texts as large as the file (part names make up three quarters
+   of a model's pool; grown, the texts were copied, and into small pages).
+   Capped so that a lying hint reserves a bounded amount of address space,
+   untouched until used. */
+void reserve_room(pool_reader *r, string_pool *s, uint64_t hint) {
     if (hint > POOL_HINT_LIMIT) {
         hint = POOL_HINT_LIMIT;
     }
-    return pool_room_for{hint / 8 + 1, hint / 64 + 1, hint / 16 + 2, hint + 1};
+    reserve(&s->slots, &s->slot_cap, hint / 8 + 1);
+    reserve(&s->sparse, &s->sparse_cap, hint / 64 + 1);
+    reserve(&s->strings, &s->string_cap, hint / 16 + 2);
+    reserve(&s->texts, &s->text_cap, hint + 1);
+    grow_seen(r, static_cast<size_t>(hint / 16 / 64 + 1));
 }
 
-/* For a piece, from what the walk counted in its headers, and its heads:
-   no more than a block's 256 children. */
-pool_room_for room_for_piece(const pool_piece &piece) {
-    return pool_room_for{piece.slots + 257, piece.sparse + 8, piece.strings + 2,
-                         piece.text_bytes + 2};
-}
-
-/* For the pass that takes the `n` pieces of a file of `size` bytes in: what
-   the pieces hold, and room for the bytes between them as for a file. */
-pool_room_for room_with_pieces(pool_piece *const *pieces, uint32_t n, size_t size) {
-    pool_room_for room{};
-    size_t rest = size;
-    for (uint32_t i = 0; i < n; i++) {
-        const string_pool &part = pieces[i]->part;
-        room.slots += pieces[i]->own;
-        room.sparse += part.nsparse;
-        room.strings += part.nstrings;
-        room.texts += part.text_size - 1;
-        rest -= pieces[i]->end - pieces[i]->start;
-    }
-    /* Taking a piece in asks for an element beyond it. */
-    const pool_room_for between = room_for_bytes(rest + PLACE_SLACK);
-    /* Blocks between the pieces with fillers: a bitmap word per 16 bytes at
-       most, as many as their strings. */
-    return pool_room_for{room.slots + between.slots, room.sparse + between.strings,
-                         room.strings + between.strings, room.texts + between.texts};
-}
-
-/* Sizes the arrays of an empty pool, and the reader's bitmap of ids when it
-   has none given. */
-void reserve_room(pool_reader *r, string_pool *s, const pool_room_for &room) {
-    reserve(&s->slots, &s->slot_cap, room.slots, s->arena);
-    reserve(&s->strings, &s->string_cap, room.strings, s->arena);
-    reserve(&s->sparse, &s->sparse_cap, room.sparse, s->arena);
-    reserve(&s->texts, &s->text_cap, room.texts, s->arena);
-    if (!r->ids) {
-        grow_seen(r, static_cast<size_t>(room.strings / 64 + 1));
-    }
-}
-
-/* Makes sindex, for ids up to the highest read, all "no string". */
-void index_room(string_pool *s) {
+/* Fills sindex, for ids up to the highest read, from the strings read, in
+   one pass. */
+void build_sindex(string_pool *s) {
     if (s->count == 0) {
         return;
     }
     size_t cap = (static_cast<size_t>(s->count) + 1024) / 1024 * 1024;
     s->sindex = static_cast<uint32_t *>(calloc(cap, sizeof *s->sindex));
     KV_CHECK_ALLOC(s->sindex, "stringpool");
-    mapped_advise_whole(s->sindex, cap * sizeof *s->sindex);
+    large_pages_advise(s->sindex, cap * sizeof *s->sindex);
     s->capacity = static_cast<int32_t>(cap);
-}
-
-/* Enters strings[from] .. strings[to - 1] in sindex. */
-void index_strings(string_pool *s, uint32_t from, uint32_t to) {
-    for (uint32_t k = from; k < to; k++) {
+    for (uint32_t k = 1; k <= s->nstrings; k++) {
         s->sindex[s->strings[k].id] = s->strings[k].offset;
     }
-}
-
-/* Fills sindex from the strings read, in one pass. */
-void build_sindex(string_pool *s) {
-    index_room(s);
-    index_strings(s, 1, s->nstrings + 1);
 }
 
 /* Adds the zero padding the search relies on and gives back unused room. */
@@ -704,22 +554,19 @@ void finish(string_pool *s) {
     fit(&s->strings, &s->string_cap, s->nstrings + 1);
 }
 
-/* Empties the pool, sizes it, and readies the reader for strings that begin
-   with `prefix`. */
-void begin_read(pool_reader *r, string_pool *s, const pool_room_for &room,
-                const std::string &prefix) {
+/* Empties the pool, sizes it for a file of about `hint` bytes, and readies
+   the reader. */
+void begin_read(pool_reader *r, string_pool *s, uint64_t hint) {
     pool_empty(s);
-    reserve_room(r, s, room);
+    reserve_room(r, s, hint);
     r->prefix = static_cast<char *>(malloc(POOL_MAX_STRING));
     KV_CHECK_ALLOC(r->prefix, "stringpool");
-    memcpy(r->prefix, prefix.data(), prefix.size());
-    size_t zero = prefix.find('\0');
-    r->zero_at = zero == std::string::npos ? NO_ZERO : static_cast<uint32_t>(zero);
+    r->zero_at = NO_ZERO;
     s->text_size = 1; /* offset 0: "no string" */
-    pool_room(&s->texts, &s->text_cap, 1, s->arena);
+    pool_room(&s->texts, &s->text_cap, 1);
     s->texts[0] = 0;
     s->nstrings = 0;
-    pool_room(&s->strings, &s->string_cap, 1, s->arena);
+    pool_room(&s->strings, &s->string_cap, 1);
     s->strings[0] = pool_string_info{};
 }
 
@@ -729,17 +576,12 @@ void end_read(pool_reader *r) {
     free(r->prefix);
 }
 
-/* Reads the pool from the reader's bytes, whose magic has been checked, into
-   `s` but for its index and padding. */
-void read_pool_trie(pool_reader *r, string_pool *s, const pool_room_for &room) {
+/* Reads the pool from the reader's bytes, whose magic has been checked. */
+int32_t read_pool(pool_reader *r, string_pool *s, uint64_t size_hint) {
     r->p += 4;
-    begin_read(r, s, room, std::string());
+    begin_read(r, s, size_hint);
     read_trie(r, s);
     end_read(r);
-}
-
-int32_t read_pool(pool_reader *r, string_pool *s, uint64_t size_hint) {
-    read_pool_trie(r, s, room_for_bytes(size_hint));
     build_sindex(s);
     finish(s);
     return r->failed ? -1 : 0;
@@ -749,118 +591,14 @@ bool has_magic(const pool_reader *r) {
     return r->end - r->p >= 4 && memcmp(r->p, "STRF", 4) == 0;
 }
 
-/* A reader of the bytes from `data + at` to `data + size`, all in memory. */
-pool_reader memory_reader(const uint8_t *data, size_t size, size_t at) {
-    pool_reader r{};
-    r.data = data;
-    r.p = data + at;
-    r.end = data + size;
-    r.eof = true;
-    return r;
-}
-
-/* A piece's head for the child with header `h`. */
-pool_slot head_of(const entry_header &h) {
-    entry_header head = h;
-    head.ref = h.id > 0 ? uint32_t{HEAD_REF} : 0u;
-    return slot_of(head);
-}
-
 } // namespace
 
 int32_t pool_read_memory(string_pool *s, const uint8_t *data, size_t size, uint64_t size_hint) {
-    pool_reader r = memory_reader(data, size, 0);
+    pool_reader r{};
+    r.p = data;
+    r.end = data + size;
+    r.eof = true;
     return has_magic(&r) ? read_pool(&r, s, size_hint) : -2;
-}
-
-void pool_read_piece(pool_piece *piece, const uint8_t *data, size_t size) {
-    pool_reader r = memory_reader(data, size, piece->heads_at);
-    string_pool *s = &piece->part;
-    r.ids = piece->ids;
-    uint32_t depth = static_cast<uint32_t>(piece->prefix.size());
-    begin_read(&r, s, room_for_piece(*piece), piece->prefix);
-    uint8_t bytes[256];
-    for (uint32_t i = piece->from; i < piece->to; i++) { /* the heads, with no string recorded */
-        entry_header h = read_header(&r);
-        if (h.count != 0) {
-            bytes[s->nslots] = static_cast<uint8_t>(piece->first + i);
-            s->slots[add_slots(s, 1)] = head_of(h);
-        }
-    }
-    piece->heads = s->nslots;
-    r.p = data + piece->start;
-    for (uint32_t k = 0; k < piece->heads && !r.failed; k++) {
-        set_byte(&r, depth, bytes[k]);
-        visit(&r, s, k, depth + 1);
-        read_frames(&r, s);
-    }
-    piece->own = s->nslots - piece->heads;
-    piece->read = !r.failed && r.p == data + piece->end;
-    end_read(&r);
-}
-
-bool pool_place_pieces(string_pool *s, const uint8_t *data, size_t size, pool_piece **pieces,
-                       uint32_t n, uint64_t *ids) {
-    /* A run is found once its parent's block is known to be cut, which can be
-       after the pieces of a later sibling. */
-    std::sort(pieces, pieces + n,
-              [](const pool_piece *a, const pool_piece *b) { return a->start < b->start; });
-    pool_reader r = memory_reader(data, size, 0);
-    if (!has_magic(&r)) {
-        return false;
-    }
-    r.pieces = pieces;
-    r.npieces = n;
-    r.ids = ids;
-    read_pool_trie(&r, s, room_with_pieces(pieces, n, size));
-    if (r.failed || r.next_piece != n) {
-        return false;
-    }
-    index_room(s);
-    uint32_t k = 1; /* the pass's own strings lie between the pieces' */
-    for (uint32_t i = 0; i < n; i++) {
-        index_strings(s, k, pieces[i]->string_base);
-        k = pieces[i]->string_base + pieces[i]->part.nstrings;
-    }
-    index_strings(s, k, s->nstrings + 1);
-    return true;
-}
-
-void pool_copy_piece(string_pool *s, pool_piece *piece) {
-    const string_pool *part = &piece->part;
-    for (uint32_t v = piece->heads; v < part->nslots; v++) {
-        pool_slot e = part->slots[v];
-        if (e.count != 0) { /* a leaf's sub means nothing and stays 0 */
-            e.sub = placed_sub(piece, e.sub);
-        }
-        e.ref = e.ref != 0 ? e.ref - 1 + piece->string_base : 0;
-        put_slot(&s->slots[v - piece->heads + piece->slot_base], e);
-    }
-    for (uint32_t w = 0; w < part->nsparse; w++) {
-        pool_sparse_word word = part->sparse[w];
-        word.slot = word.slot - piece->heads + piece->slot_base;
-        s->sparse[piece->sparse_base + w] = word;
-    }
-    for (uint32_t k = 1; k <= part->nstrings; k++) {
-        pool_string_info info = part->strings[k];
-        info.offset = info.offset - 1 + piece->text_base;
-        s->strings[piece->string_base + k - 1] = info;
-        s->sindex[info.id] = info.offset;
-    }
-    memcpy(s->texts + piece->text_base, part->texts + 1, part->text_size - 1);
-    pool_piece_free(piece);
-}
-
-bool pool_finish_pieces(string_pool *s) {
-    if (static_cast<uint64_t>(s->nslots) + 256 > POOL_SLOT_LIMIT) {
-        return false; /* a single pass might have stopped at the limit */
-    }
-    finish(s);
-    return true;
-}
-
-void pool_piece_free(pool_piece *piece) {
-    pool_empty(&piece->part);
 }
 
 int32_t pool_read_source(string_pool *s, data_source read, void *source, uint64_t size_hint) {

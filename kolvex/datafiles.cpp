@@ -1,7 +1,6 @@
 #include "datafiles.h"
 
 #include "gunzip.h"
-#include "poolthreads.h"
 #include "stringpool.h"
 
 #include <stdarg.h>
@@ -76,10 +75,7 @@ static int32_t read_pool_inflating(string_pool *s, const char *path, uint64_t hi
 
 int32_t data_read_pool(string_pool *s, const char *path) {
     uint64_t hint = data_size_hint(path);
-    int32_t r = pool_read_threads(s, path, hint);
-    if (r == 2) {
-        r = read_pool_inflating(s, path, hint);
-    }
+    int32_t r = read_pool_inflating(s, path, hint);
     if (r != 1) {
         return r;
     }

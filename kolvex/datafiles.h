@@ -46,9 +46,8 @@ gzFile data_gzopen(const char *path);
 uint64_t data_size_hint(const char *path);
 
 /* Reads the string pool file at `path` into `s` (opened and closed here):
-   a large one on several threads (poolthreads.h), another inflated on a
-   thread of its own while it is parsed (gunzip.h), or when it is no intact
-   gzip file through the gzip reader.
+   inflated on a thread of its own while it is parsed (gunzip.h), or when it
+   is no intact gzip file through the gzip reader.
    Returns 0; -1 when the file is missing, its magic is wrong or a read
    failed (the pool then holds what pool_read left in it). */
 int32_t data_read_pool(string_pool *s, const char *path);

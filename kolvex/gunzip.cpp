@@ -8,8 +8,7 @@
  * stay resident. Both decoders check each member's CRC-32 and ISIZE, as the
  * gzip reader does. Once the reader has stopped, blocks are reused unread:
  * the decoder still goes to the end of the file to tell whether it was
- * intact. Given a buffer of its own, the decoder inflates the whole file into
- * it instead, and the reader waits for the bytes it needs as they come.
+ * intact.
  */
 #include "gunzip.h"
 
@@ -62,12 +61,6 @@ struct gunzip_stream {
     bool holding;            /* reader: holds block head */
     uint32_t tail;           /* decoder: block being filled */
     uint32_t written;        /* decoder: bytes in it */
-    uint8_t *whole;          /* the caller's buffer for the whole file, or null for the ring */
-    size_t whole_cap;        /* its size */
-    size_t whole_written;    /* decoder: bytes inflated into it */
-    size_t produced;         /* whole_written as the reader may see it; guarded */
-    size_t wanted;           /* what the reader waits for; guarded */
-    bool overflow;           /* decoder: the file inflates to more than whole_cap */
 };
 
 namespace {
@@ -86,35 +79,13 @@ void publish(gunzip_stream *s) {
     s->written = 0;
 }
 
-/* Room for the decoder's next output: at least one byte, or none when the
-   whole file's buffer is full. */
+/* Room for the decoder's next output, at least one byte. */
 uint8_t *out_room(gunzip_stream *s, uint32_t *room) {
-    if (s->whole) {
-        size_t left = s->whole_cap - s->whole_written;
-        *room = left < SLOT_SIZE ? (uint32_t)left : SLOT_SIZE;
-        s->overflow = *room == 0;
-        return s->whole + s->whole_written;
-    }
     if (s->written == SLOT_SIZE) {
         publish(s);
     }
     *room = SLOT_SIZE - s->written;
     return s->ring[s->tail] + s->written;
-}
-
-void out_wrote(gunzip_stream *s, uint32_t n) {
-    if (!s->whole) {
-        s->written += n;
-        return;
-    }
-    if (n > 0) {
-        s->whole_written += n;
-        std::lock_guard<std::mutex> guard(s->lock);
-        s->produced = s->whole_written;
-        if (s->produced >= s->wanted) { /* waking the reader sooner only costs */
-            s->changed.notify_all();
-        }
-    }
 }
 
 /* Moves the unused input to the front and reads behind it. */
@@ -156,13 +127,10 @@ bool inflate_member(gunzip_stream *s) {
         uint32_t room;
         bool more = input_left(s, &st->next_in, &st->avail_in);
         st->next_out = out_room(s, &room);
-        if (s->overflow) {
-            break;
-        }
         st->avail_out = room;
         int rc = isal_inflate(st);
         input_used(s, st->next_in);
-        out_wrote(s, room - st->avail_out);
+        s->written += room - st->avail_out;
         if (rc != ISAL_DECOMP_OK) {
             break;
         }
@@ -196,13 +164,10 @@ bool inflate_member(gunzip_stream *s) {
         z.next_in = next;
         z.avail_in = n;
         z.next_out = out_room(s, &room);
-        if (s->overflow) {
-            break;
-        }
         z.avail_out = room;
         int rc = inflate(&z, Z_NO_FLUSH);
         input_used(s, z.next_in);
-        out_wrote(s, room - z.avail_out);
+        s->written += room - z.avail_out;
         if (rc == Z_STREAM_END) {
             intact = true;
             break;
@@ -247,7 +212,7 @@ bool inflate_members(gunzip_stream *s) {
 /* The decoder thread's work. */
 void decode(gunzip_stream *s) {
     bool intact = inflate_members(s);
-    if (intact && !s->whole && s->written > 0) {
+    if (intact && s->written > 0) {
         publish(s);
     }
     std::lock_guard<std::mutex> guard(s->lock);
@@ -286,19 +251,18 @@ void release(gunzip_stream *s) {
     delete s;
 }
 
-/* Opens the file and starts the decoder; `whole` null for the ring. */
-gunzip_stream *start(const char *path, uint8_t *whole, size_t capacity) {
+} // namespace
+
+gunzip_stream *gunzip_open(const char *path) {
     gunzip_stream *s = new (std::nothrow) gunzip_stream();
     if (!s) {
         return NULL;
     }
-    s->whole = whole;
-    s->whole_cap = capacity;
     bool ready = (s->file = fopen(path, "rb")) != NULL && file_size(s->file) >= THREAD_MIN_SIZE &&
                  fseek(s->file, 0, SEEK_SET) == 0 &&
                  (s->input = (uint8_t *)malloc(SLOT_SIZE)) != NULL;
     for (uint8_t *&block : s->ring) {
-        ready = ready && (whole || (block = (uint8_t *)malloc(SLOT_SIZE)) != NULL);
+        ready = ready && (block = (uint8_t *)malloc(SLOT_SIZE)) != NULL;
     }
     if (ready && member_starts(s)) {
         try {
@@ -309,23 +273,6 @@ gunzip_stream *start(const char *path, uint8_t *whole, size_t capacity) {
     }
     release(s);
     return NULL;
-}
-
-} // namespace
-
-gunzip_stream *gunzip_open(const char *path) {
-    return start(path, NULL, 0);
-}
-
-gunzip_stream *gunzip_open_whole(const char *path, uint8_t *buffer, size_t capacity) {
-    return start(path, buffer, capacity);
-}
-
-size_t gunzip_wait(gunzip_stream *s, size_t want) {
-    std::unique_lock<std::mutex> guard(s->lock);
-    s->wanted = want;
-    s->changed.wait(guard, [s, want] { return s->produced >= want || s->state != RUNNING; });
-    return s->produced;
 }
 
 int gunzip_read(void *stream, void *buffer, unsigned n) {
@@ -358,7 +305,7 @@ int32_t gunzip_close(gunzip_stream *s) {
         s->changed.notify_all();
     }
     s->decoder.join();
-    int32_t result = s->state == INTACT ? 0 : s->overflow ? -2 : -1;
+    int32_t result = s->state == INTACT ? 0 : -1;
     release(s);
     return result;
 }

@@ -22,15 +22,6 @@ struct gunzip_stream;
    thread would have started), cannot be read or no thread can be had. */
 gunzip_stream *gunzip_open(const char *path);
 
-/* Starts inflating the file at `path` as gunzip_open does, but the whole
-   file into `buffer` (`capacity` bytes), which the caller keeps until
-   gunzip_close. The bytes are read there with gunzip_wait. */
-gunzip_stream *gunzip_open_whole(const char *path, uint8_t *buffer, size_t capacity);
-
-/* Waits until at least `want` bytes of a stream opened with gunzip_open_whole
-   are in its buffer, or the decoder has stopped, and returns how many are. */
-size_t gunzip_wait(gunzip_stream *stream, size_t want);
-
 /* Copies up to `n` inflated bytes into `buffer`, waiting for them as needed,
    and returns how many: `n` but at the end of the stream, 0 after it and
    after a failure of the file. Takes a gunzip_stream, as a data source. */
@@ -39,8 +30,7 @@ int gunzip_read(void *stream, void *buffer, unsigned n);
 /* Stops reading, lets the decoder check the rest of the file, waits for its
    thread and frees the stream (null allowed). Returns 0 when the file was
    intact, so that every byte read is what the gzip reader gives; -1 when it
-   was not (or for null); -2 when it did not fit the buffer of
-   gunzip_open_whole, which then holds only its beginning. */
+   was not (or for null). */
 int32_t gunzip_close(gunzip_stream *stream);
 
 /* The decoder's name, as the benchmarks print it: "isa-l" or "zlib". */

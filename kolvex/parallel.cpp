@@ -1,21 +1,8 @@
 #include "parallel.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 #include <system_error>
-
-unsigned processors_available(void) {
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    }
-#endif
-    unsigned n = std::thread::hardware_concurrency();
-    return n > 0 ? n : 1;
-}
+#include <thread>
+#include <vector>
 
 void parallel_run(const parallel_job *jobs, int32_t n) {
     std::vector<std::thread> threads;
@@ -38,62 +25,5 @@ void parallel_run(const parallel_job *jobs, int32_t n) {
     }
     for (std::thread &t : threads) {
         t.join();
-    }
-}
-
-work_queue::work_queue(unsigned threads) {
-    for (unsigned i = 0; i < threads; i++) {
-        try {
-            threads_.emplace_back(&work_queue::serve, this);
-        } catch (const std::system_error &) {
-            break;
-        }
-    }
-}
-
-work_queue::~work_queue() {
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        stopping_ = true;
-        changed_.notify_all();
-    }
-    for (std::thread &t : threads_) {
-        t.join();
-    }
-}
-
-void work_queue::post(void (*run)(void *arg), void *arg) {
-    if (threads_.empty()) {
-        run(arg);
-        return;
-    }
-    std::lock_guard<std::mutex> guard(lock_);
-    jobs_.push_back(job{run, arg});
-    changed_.notify_all();
-}
-
-void work_queue::wait() {
-    std::unique_lock<std::mutex> guard(lock_);
-    changed_.wait(guard, [this] { return jobs_.empty() && busy_ == 0; });
-}
-
-/* A thread's work: the queued jobs until the queue stops and is empty. */
-void work_queue::serve() {
-    std::unique_lock<std::mutex> guard(lock_);
-    for (;;) {
-        changed_.wait(guard, [this] { return !jobs_.empty() || stopping_; });
-        if (jobs_.empty()) {
-            return;
-        }
-        job next = jobs_.front();
-        jobs_.pop_front();
-        busy_++;
-        guard.unlock();
-        next.run(next.arg);
-        guard.lock();
-        busy_--;
-        if (jobs_.empty() && busy_ == 0) {
-            changed_.notify_all();
-        }
     }
 }

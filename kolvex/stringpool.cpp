@@ -155,7 +155,7 @@ uint32_t ref_at(const string_pool *s, uint32_t off, uint32_t from) {
 
 } // namespace
 
-void *pool_grow(void *p, uint32_t *cap, size_t need, size_t size, pool_arena *arena) {
+void *pool_grow(void *p, uint32_t *cap, size_t need, size_t size) {
     if (need <= *cap) {
         return p;
     }
@@ -169,7 +169,7 @@ void *pool_grow(void *p, uint32_t *cap, size_t need, size_t size, pool_arena *ar
     if (n > UINT32_MAX) {
         n = UINT32_MAX;
     }
-    void *q = arena_realloc(arena, p, n * size);
+    void *q = realloc(p, n * size);
     if (q) {
         *cap = static_cast<uint32_t>(n);
     }
@@ -183,16 +183,14 @@ string_pool *pool_new(void) {
 }
 
 void pool_empty(string_pool *s) {
-    pool_arena *arena = s->arena;
-    arena_free(arena, s->slots);
-    arena_free(arena, s->sparse);
-    arena_free(arena, s->texts);
-    arena_free(arena, s->strings);
-    arena_free(arena, s->sindex);
+    free(s->slots);
+    free(s->sparse);
+    free(s->texts);
+    free(s->strings);
+    free(s->sindex);
     uint32_t generation = s->generation + 1;
     *s = string_pool{};
     s->generation = generation;
-    s->arena = arena;
 }
 
 void pool_take(string_pool *s, string_pool *from) {

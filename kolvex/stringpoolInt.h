@@ -37,7 +37,6 @@
 #ifndef KOLVEX_STRINGPOOLINT_H
 #define KOLVEX_STRINGPOOLINT_H
 
-#include "arena.h"
 #include "memcheck.h"
 #include "stringpool.h"
 
@@ -99,7 +98,6 @@ struct string_pool {
     int32_t count;       /* highest id read; 0 for an empty pool */
     int32_t capacity;    /* entries in sindex; a multiple of 1024 */
     uint32_t generation; /* changes whenever the pool is emptied */
-    pool_arena *arena;   /* where the arrays come from (arena.h); null: the C library */
 };
 
 /* The text of a present string id (1 <= id <= count, sindex[id] != 0). */
@@ -161,18 +159,16 @@ inline void pool_next_child(const string_pool *s, pool_cursor *c) {
     }
 }
 
-/* Makes room for `need` elements of `size` bytes in `*p`, a block of
-   `arena`, doubling the capacity as it grows. Returns the (possibly moved)
-   block, or null when memory is exhausted; the caller checks it with
-   KV_CHECK_ALLOC. */
-void *pool_grow(void *p, uint32_t *cap, size_t need, size_t size, pool_arena *arena);
+/* Makes room for `need` elements of `size` bytes in `*p`, doubling the
+   capacity as it grows. Returns the (possibly moved) block, or null when
+   memory is exhausted; the caller checks it with KV_CHECK_ALLOC. */
+void *pool_grow(void *p, uint32_t *cap, size_t need, size_t size);
 
 /* pool_grow for an array of T, checked: exhaustion ends the process. Cheap
    when the room is there already. */
-template <typename T>
-inline void pool_room(T **p, uint32_t *cap, size_t need, pool_arena *arena = nullptr) {
+template <typename T> inline void pool_room(T **p, uint32_t *cap, size_t need) {
     if (need > *cap) {
-        *p = static_cast<T *>(pool_grow(*p, cap, need, sizeof(T), arena));
+        *p = static_cast<T *>(pool_grow(*p, cap, need, sizeof(T)));
         KV_CHECK_ALLOC(*p, "stringpool");
     }
 }
