@@ -13,7 +13,6 @@
 #include "memcheck.h"
 #include "stringpoolInt.h"
 
-#include <bit>
 #include <stdlib.h>
 #include <string.h>
 
@@ -40,6 +39,7 @@ struct read_frame {
     pool_cursor next;    /* the next child to look at */
     uint32_t depth;      /* length of the entry's string */
     uint32_t slot;       /* the entry's */
+    uint32_t children;   /* the slot of its first child with one */
     uint32_t chain_head; /* NO_CHAIN, or the slot whose chain of links ends at the entry */
     uint32_t chain_from; /* the chain's links below chain_head: chain_from .. slot - 1 */
 };
@@ -241,9 +241,11 @@ inline uint32_t add_slots(string_pool *s, uint32_t n) {
     return first;
 }
 
-void push_frame(pool_reader *r, const string_pool *s, uint32_t slot, uint32_t depth) {
+/* Leaves the entry of `slot` on the stack, its children to be visited from
+   cursor `c` on. */
+void push_frame(pool_reader *r, const pool_cursor &c, uint32_t slot, uint32_t depth) {
     pool_room(&r->stack, &r->stack_cap, static_cast<size_t>(r->top) + 1);
-    r->stack[r->top++] = read_frame{pool_children(s, &s->slots[slot]), depth, slot, NO_CHAIN, 0};
+    r->stack[r->top++] = read_frame{c, depth, slot, c.slot, NO_CHAIN, 0};
 }
 
 /* Gives the links of a chain, slots `from` .. `last` - 1, and its head the
@@ -261,7 +263,7 @@ void chain_totals(string_pool *s, uint32_t head, uint32_t from, uint32_t last) {
 void frame_totals(string_pool *s, const read_frame &f) {
     pool_slot *e = &s->slots[f.slot];
     uint32_t total = e->ref != 0;
-    for (uint32_t k = pool_children(s, e).slot; k < f.next.end; k++) {
+    for (uint32_t k = f.children; k < f.next.end; k++) {
         total += s->slots[k].total;
     }
     e->total = total;
@@ -274,20 +276,29 @@ inline bool is_filler(const entry_header &h) {
     return h.ref == 0 && h.count == 0;
 }
 
+/* The children of a block read so far: which have a slot, 32 to a word, and
+   how many in each word (counted as they come: without the processor's own
+   instruction, which the build does not assume, a popcount is a call). */
+struct child_bits {
+    uint32_t bitmap[8];
+    uint8_t counts[8];
+};
+
 /* Records the bitmap of a block of `count` children whose slots start at
-   `sub`, and returns the parent's sub for it. The position stays below
-   POOL_SUB_TAIL - POOL_SUB_SPARSE: a block takes at most 8 words and has a
-   child slot of its own, and there are at most POOL_SLOT_LIMIT slots. */
-uint32_t add_sparse(string_pool *s, uint32_t sub, const uint32_t *bitmap, uint32_t count) {
+   `sub`, and returns its first word in `sparse`. The parent's sub,
+   POOL_SUB_SPARSE plus that word, stays below POOL_SUB_TAIL: a block takes at
+   most 8 words and has a child slot of its own, and there are at most
+   POOL_SLOT_LIMIT slots. */
+uint32_t add_sparse(string_pool *s, uint32_t sub, const child_bits &bits, uint32_t count) {
     uint32_t words = (count + 31) / 32;
     pool_room(&s->sparse, &s->sparse_cap, static_cast<size_t>(s->nsparse) + words);
     uint32_t k = s->nsparse;
     for (uint32_t w = 0; w < words; w++) {
-        s->sparse[k + w] = pool_sparse_word{sub, bitmap[w]};
-        sub += static_cast<uint32_t>(std::popcount(bitmap[w]));
+        s->sparse[k + w] = pool_sparse_word{sub, bits.bitmap[w]};
+        sub += bits.counts[w];
     }
     s->nsparse += words;
-    return POOL_SUB_SPARSE + k;
+    return k;
 }
 
 void visit(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth);
@@ -359,7 +370,7 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
     pool_room(&s->slots, &s->slot_cap, static_cast<size_t>(s->nslots) + count);
     uint32_t sub = s->nslots;
     uint8_t first = static_cast<uint8_t>(s->slots[slot].first);
-    uint32_t bitmap[8] = {};
+    child_bits bits{};
     uint32_t n = 0; /* children with a slot */
     for (uint32_t i = skip_fillers(r, 0, count); i < count; i = skip_fillers(r, i + 1, count)) {
         set_byte(r, depth, static_cast<uint8_t>(first + i));
@@ -367,7 +378,8 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
         if (is_filler(h)) {
             continue;
         }
-        bitmap[i / 32] |= 1u << (i % 32);
+        bits.bitmap[i / 32] |= 1u << (i % 32);
+        bits.counts[i / 32]++;
         store_header_slot(&s->slots[sub + n++], h);
     }
     s->nslots += n;
@@ -375,8 +387,15 @@ void read_children(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth
         s->slots[slot].sub = POOL_SUB_FILLERS;
         return;
     }
-    s->slots[slot].sub = n == count ? sub : add_sparse(s, sub, bitmap, count);
-    push_frame(r, s, slot, depth);
+    pool_cursor c{sub, sub + n, POOL_DENSE, first, 0};
+    if (n == count) {
+        s->slots[slot].sub = sub;
+    } else {
+        c.words = add_sparse(s, sub, bits, count);
+        c.index = static_cast<uint8_t>(pool_next_present(s->sparse + c.words, 0));
+        s->slots[slot].sub = POOL_SUB_SPARSE + c.words;
+    }
+    push_frame(r, c, slot, depth);
 }
 
 /* `slot` has one child and no id: reads the chain of such entries below it.
