@@ -2,15 +2,12 @@
 // byte: bit 0 keeps the input's own magic (else "STRF" is put in front), bit 1
 // gzips the rest, bit 2 then cuts the gzip stream in half. The answers are
 // checked against each other: an iterator yields exactly the prefix count,
-// each remainder completes its string, and each search hit holds the pattern;
-// the engine's data file reader gives the pool the gzip reader gives, and a
-// plain file read from memory is the pool the gzip reader's chunks make.
-#include "STRFstringpool.h"
+// each remainder completes its string, each search hit holds the pattern,
+// and the engine's data file reader gives the pool the gzip reader gives.
 #include "catalog_writer.h"
 #include "cp1251.h"
 #include "datafiles.h"
 #include "stringpool.h"
-#include "stringpoolInt.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -120,28 +117,6 @@ void checkDataReader(const string_pool *s, int32_t rc) {
     pool_free(t);
 }
 
-template <typename T> bool sameArray(const T *a, const T *b, size_t n) {
-    return n == 0 || memcmp(a, b, n * sizeof(T)) == 0;
-}
-
-// The plain bytes read from memory in one piece give the pool, and the
-// result, that the gzip reader's chunks give.
-void checkMemoryRead(const std::string &bytes, const string_pool *s, int32_t rc) {
-    const std::string data = bytes + std::string(POOL_MEMORY_PAD, '\0');
-    string_pool *once = pool_new();
-    check(pool_read_memory(once, reinterpret_cast<const uint8_t *>(data.data()), bytes.size(),
-                           bytes.size()) == rc);
-    check(once->count == s->count && once->nslots == s->nslots && once->nsparse == s->nsparse &&
-          once->nstrings == s->nstrings && once->text_size == s->text_size &&
-          once->capacity == s->capacity);
-    check(sameArray(once->slots, s->slots, s->nslots));
-    check(sameArray(once->sparse, s->sparse, s->nsparse));
-    check(sameArray(once->strings, s->strings, s->strings ? s->nstrings + 1 : 0));
-    check(sameArray(once->texts, s->texts, s->text_size));
-    check(sameArray(once->sindex, s->sindex, static_cast<size_t>(s->capacity)));
-    pool_free(once);
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) {
         return 0;
@@ -159,11 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     string_pool *s = pool_new();
-    const int32_t rc = readPool(s, bytes);
-    checkDataReader(s, rc);
-    if (!(flags & 2)) {
-        checkMemoryRead(bytes, s, rc);
-    }
+    checkDataReader(s, readPool(s, bytes));
     std::vector<std::string> texts;
     const int32_t count = pool_count(s);
     check(pool_string(s, 0) && !pool_string(s, -1) && !pool_string(s, count + 1));

@@ -22,6 +22,7 @@ enum : uint32_t {
     HEADER_MAX = 10, /* bytes of the longest entry header */
     READ_PAD = 16,   /* zero bytes kept after the buffered ones */
     NO_ZERO = 0xFFFFFFFFu,
+    NO_CHAIN = 0xFFFFFFFFu,
 };
 
 struct entry_header {
@@ -32,8 +33,6 @@ struct entry_header {
     uint32_t ref; /* the string recorded for it; 0 for none */
 };
 
-enum : uint32_t { NO_CHAIN = 0xFFFFFFFFu };
-
 /* An entry whose children are being visited. */
 struct read_frame {
     pool_cursor next;    /* the next child to look at */
@@ -41,7 +40,6 @@ struct read_frame {
     uint32_t slot;       /* the entry's */
     uint32_t children;   /* the slot of its first child with one */
     uint32_t chain_head; /* NO_CHAIN, or the slot whose chain of links ends at the entry */
-    uint32_t chain_from; /* the chain's links below chain_head: chain_from .. slot - 1 */
 };
 
 struct pool_reader {
@@ -245,14 +243,15 @@ inline uint32_t add_slots(string_pool *s, uint32_t n) {
    cursor `c` on. */
 void push_frame(pool_reader *r, const pool_cursor &c, uint32_t slot, uint32_t depth) {
     pool_room(&r->stack, &r->stack_cap, static_cast<size_t>(r->top) + 1);
-    r->stack[r->top++] = read_frame{c, depth, slot, c.slot, NO_CHAIN, 0};
+    r->stack[r->top++] = read_frame{c, depth, slot, c.slot, NO_CHAIN};
 }
 
-/* Gives the links of a chain, slots `from` .. `last` - 1, and its head the
-   total of the chain's last entry: none of them has an id of its own. */
-void chain_totals(string_pool *s, uint32_t head, uint32_t from, uint32_t last) {
+/* Gives a chain's head and its links, the slots from the head's sub to
+   `last` - 1, the total of the chain's last entry: none of them has an id of
+   its own. */
+void chain_totals(string_pool *s, uint32_t head, uint32_t last) {
     uint32_t total = s->slots[last].total;
-    for (uint32_t j = from; j < last; j++) {
+    for (uint32_t j = s->slots[head].sub; j < last; j++) {
         s->slots[j].total = total;
     }
     s->slots[head].total = total;
@@ -268,7 +267,7 @@ void frame_totals(string_pool *s, const read_frame &f) {
     }
     e->total = total;
     if (f.chain_head != NO_CHAIN) {
-        chain_totals(s, f.chain_head, f.chain_from, f.slot);
+        chain_totals(s, f.chain_head, f.slot);
     }
 }
 
@@ -440,14 +439,11 @@ void read_chain(pool_reader *r, string_pool *s, uint32_t slot, uint32_t depth) {
     }
     store_header_slot(last, h);
     uint32_t top = r->top;
-    if (h.count != 0) {
-        visit(r, s, sub + links - 1, end);
-    }
+    visit(r, s, sub + links - 1, end);
     if (r->top > top) { /* the last entry's children: its frame sums the chain */
         r->stack[top].chain_head = slot;
-        r->stack[top].chain_from = sub;
     } else {
-        chain_totals(s, slot, sub, sub + links - 1);
+        chain_totals(s, slot, sub + links - 1);
     }
 }
 
@@ -497,9 +493,16 @@ void read_trie(pool_reader *r, string_pool *s) {
     read_frames(r, s);
 }
 
-/* Shrinks a block to n elements of `size` bytes; keeps it when that fails. */
+/* Shrinks a block to n elements (none: frees it, as a pool without bitmap
+   words would keep their reserved room); keeps it when that fails. */
 template <typename T> void fit(T **p, uint32_t *cap, uint32_t n) {
-    if (n == 0 || n == *cap) {
+    if (n == *cap) {
+        return;
+    }
+    if (n == 0) {
+        free(*p);
+        *p = nullptr;
+        *cap = 0;
         return;
     }
     void *q = realloc(*p, n * sizeof(T));
@@ -611,14 +614,6 @@ bool has_magic(const pool_reader *r) {
 }
 
 } // namespace
-
-int32_t pool_read_memory(string_pool *s, const uint8_t *data, size_t size, uint64_t size_hint) {
-    pool_reader r{};
-    r.p = data;
-    r.end = data + size;
-    r.eof = true;
-    return has_magic(&r) ? read_pool(&r, s, size_hint) : -2;
-}
 
 int32_t pool_read_source(string_pool *s, data_source read, void *source, uint64_t size_hint) {
     pool_reader r{};

@@ -36,7 +36,6 @@
 
 #include "stringpoolInt.h"
 
-#include <stddef.h>
 #include <stdint.h>
 
 enum : uint32_t {
@@ -45,11 +44,6 @@ enum : uint32_t {
     POOL_SLOT_LIMIT = 1u << 27,               /* trie slots (12 bytes each) */
     POOL_READ_CHUNK = 1u << 18,               /* bytes decompressed per gzread */
     POOL_HINT_LIMIT = 256u << 20,             /* size hints above this reserve as much as this */
-    POOL_MEMORY_PAD = 32,                     /* zero bytes after those pool_read_memory reads */
 };
-
-/* pool_read_source over the `size` bytes at `data`, all in memory and
-   followed by POOL_MEMORY_PAD zero bytes. */
-int32_t pool_read_memory(string_pool *s, const uint8_t *data, size_t size, uint64_t size_hint);
 
 #endif

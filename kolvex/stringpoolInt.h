@@ -6,8 +6,7 @@
  * the order the file lists the entries. An entry's child block stands for
  * the bytes first .. first + count - 1; the children that hold an id or
  * have children of their own occupy consecutive slots in byte order, always
- * after their parent, so a reverse pass over the array sees every child
- * before its parent, and a pre-order walk moves forward through memory. The
+ * after their parent, so a pre-order walk moves forward through memory. The
  * other children, empty fillers, get no slot: a walk may step onto one (the
  * file has it) but no further. Parents, next siblings and characters are
  * not stored: walks keep their own path.

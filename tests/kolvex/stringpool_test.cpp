@@ -615,6 +615,10 @@ TEST(PoolRead, DamageStopsTheReadAtTheDamagedHeader) {
          RawPool().node('a', 2).leaf(1).node(0, 1).leaf(2).bytes(),
          {1},
          1},
+        {"zero byte before a chain",
+         RawPool().node(0, 2).node('a', 1).leaf(1).node('b', 1).leaf(2).bytes(),
+         {1},
+         1},
     };
     for (const Case &c : cases) {
         PoolPtr pool = load(c.bytes, -1);
@@ -638,6 +642,16 @@ TEST(PoolRead, AZeroLeftByAChainEndingAtAFillerIsNoDamage) {
     PoolPtr pool = load(bytes);
     EXPECT_EQ(iterate(pool.get(), ""), (Hits{{1, "a"}, {3, "cx"}}));
     EXPECT_EQ(pool_prefix_count(pool.get(), "b"), 0);
+}
+
+// The chain's last entry has an id, and children that are all fillers: no
+// frame is left to sum the chain, which still counts that id.
+TEST(PoolRead, AChainEndingAtAnEntryWithOnlyFillersCountsItsString) {
+    PoolPtr pool =
+        load(RawPool().node('a', 1).node('b', 1).entry(1, 0, 'x', 2).filler().filler().bytes());
+    EXPECT_EQ(pool_prefix_count(pool.get(), ""), 1);
+    EXPECT_EQ(pool_prefix_count(pool.get(), "a"), 1);
+    EXPECT_EQ(iterate(pool.get(), "a"), (Hits{{1, "b"}}));
 }
 
 TEST(PoolRead, IdsJustBelowTheLimitWork) {
