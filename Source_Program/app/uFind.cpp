@@ -193,10 +193,24 @@ void TfrmFind::ShowInfo(const QString &text) {
     }
 }
 
+// The keys typed while a search lets events run stay in the edit box: the
+// search under way gives way to the longer text.
 void TfrmFind::RunSearch() {
-    if (findEdit == nullptr || resultList == nullptr || findEdit->TypingLocked) {
+    if (findEdit == nullptr || resultList == nullptr) {
         return;
     }
+    if (!searchEnabled) {
+        searchOutdated = true;
+        searchAgain = true;
+        return;
+    }
+    do {
+        searchAgain = false;
+        SearchTyped();
+    } while (searchAgain);
+}
+
+void TfrmFind::SearchTyped() {
     const QString text = Cp1251Lower(findEdit->text());
     if (text == lastText) {
         return;
@@ -207,24 +221,20 @@ void TfrmFind::RunSearch() {
         ShowInfo({});
         return;
     }
-    findEdit->TypingLocked = true;
     searchOutdated = false;
     {
         const TUpdateLock lock(resultList);
         resultList->setEnabled(false);
-        if (searchEnabled) {
-            searchEnabled = false;
-            resultList->ClearRows(false);
-            if (searchMode == 0) {
-                SearchByNumber(text);
-            } else if (searchMode == 1) {
-                SearchByName(text);
-            }
-            searchEnabled = true;
+        searchEnabled = false;
+        resultList->ClearRows(false);
+        if (searchMode == 0) {
+            SearchByNumber(text);
+        } else if (searchMode == 1) {
+            SearchByName(text);
         }
+        searchEnabled = true;
         resultList->setEnabled(true);
     }
-    findEdit->TypingLocked = false;
     findEdit->setFocus();
     if (!searchOutdated) {
         lastText = text;

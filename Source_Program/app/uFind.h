@@ -48,6 +48,8 @@ public:
     // else is shown.
     void DoFindAction(const RHelpAction &request);
     // Searches for the edit box's text unless it is the text searched last.
+    // Asked while a search runs (a key typed, a kind chosen), it makes that
+    // search give way and searches again once it ends.
     void RunSearch();
     // Switches to the number search and searches for the number, as if the
     // user had typed it.
@@ -68,6 +70,8 @@ protected:
 
 private:
     void SetFind(const QString &mode, const QString &columnsFile, const QString &caption);
+    // One search for the edit box's text, unless it is the text searched last.
+    void SearchTyped();
     // The fast-find check box's state, given to the edit box.
     void ReadFastFind();
     void SetFastFind();
@@ -96,5 +100,7 @@ private:
     bool looseFind = false;      // the forgiving number search
     int32_t searchMode = 0;      // 0: by number, 1: by name
     bool searchEnabled = true;   // cleared while a search runs
-    bool searchOutdated = false; // a "set_find" came while the search ran: its rows are unwanted
+    bool searchOutdated = false; // a key or a "set_find" came while the search ran: its rows
+                                 // are unwanted
+    bool searchAgain = false;    // a search was asked for while one ran
 };

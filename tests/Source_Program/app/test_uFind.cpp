@@ -323,24 +323,46 @@ TEST_F(SearchWindow, TheForgivingOptionIgnoresSeparatorsAndIsRemembered) {
 }
 
 // A mode chosen while a search lets events run: that search's rows would
-// stand under the new columns, and the same text must search again.
+// stand under the new columns. Searching at every key, the text is searched
+// again the new way once that search ends; else it waits for Enter.
 TEST_F(SearchWindow, AModeSetDuringASearchDropsItsRowsAndSearchesAgain) {
     TfrmFind &find = Find();
+    ASSERT_TRUE(find.FastFind());
     find.FindEdit()->setText(QStringLiteral("123"));
     QTimer::singleShot(0, &find, [this] { Mode(1); });
-    find.RunSearch();
+    find.RunSearch(); // by number, given up for the name search
     EXPECT_EQ(find.SearchMode(), 1);
     EXPECT_TRUE(Column(0).isEmpty());
-    EXPECT_TRUE(find.LastText().isEmpty());
+    EXPECT_EQ(Info(), Text("label_not_found")); // no name holds "123"
+    EXPECT_EQ(find.LastText(), QStringLiteral("123"));
+
+    QTest::mouseClick(find.FindStruct()->GetCheckBox(QStringLiteral("ch_fast_find")),
+                      Qt::LeftButton);
+    ASSERT_FALSE(find.FastFind());
     find.FindEdit()->setText(QStringLiteral("крыш"));
     QTimer::singleShot(0, &find, [this] { Mode(0); });
-    find.RunSearch(); // by name, given up for the number mode
+    find.RunSearch(); // by name, given up for the number search
     EXPECT_TRUE(Column(0).isEmpty());
+    EXPECT_TRUE(find.LastText().isEmpty());
     QTest::keyClick(find.FindEdit(), Qt::Key_Return);
     EXPECT_EQ(Info(), Text("label_not_found")); // searched again, by number
     Mode(1);
     QTest::keyClick(find.FindEdit(), Qt::Key_Return);
     EXPECT_EQ(Column(1), (QStringList{"Крышка"}));
+}
+
+// A key typed while a search lets events run (a long list filling, the
+// first search reading the part index) stays in the edit box, and the
+// whole text is searched once that search ends.
+TEST_F(SearchWindow, KeysTypedDuringASearchAreKeptAndSearched) {
+    TfrmFind &find = Find();
+    find.FindEdit()->setText(QStringLiteral("12"));
+    QTimer::singleShot(0, &find,
+                       [&find] { QTest::keyClicks(find.FindEdit(), QStringLiteral("34")); });
+    find.RunSearch();
+    EXPECT_EQ(find.FindEdit()->text(), QStringLiteral("1234"));
+    EXPECT_EQ(find.LastText(), QStringLiteral("1234"));
+    EXPECT_EQ(Column(0), (QStringList{"1234", "1234", "12345"}));
 }
 
 TEST_F(SearchWindow, AResultThreeLevelsDownOpensItsPathAndSelectsItsRow) {
