@@ -513,20 +513,16 @@ template <typename T> void fit(T **p, uint32_t *cap, uint32_t n) {
     *cap = n;
 }
 
-/* Reserves `n` elements for an empty array, when that much can be had. A
-   large one of the C library's is filled from its start, so large pages
-   save most of its page faults. */
+/* Reserves `n` elements for an array of an emptied pool, when that much can
+   be had (else it grows as it fills). It is filled from its start, so large
+   pages save most of its page faults. */
 template <typename T> void reserve(T **p, uint32_t *cap, uint64_t n) {
-    if (n <= *cap) {
-        return;
-    }
     size_t bytes = static_cast<size_t>(n) * sizeof(T);
     void *q = malloc(bytes);
     if (!q) {
         return;
     }
     large_pages_advise(q, bytes);
-    free(*p);
     *p = static_cast<T *>(q);
     *cap = static_cast<uint32_t>(n);
 }
